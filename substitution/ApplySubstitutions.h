@@ -1,0 +1,17 @@
+// Rewriting a text through the substitution table before it is spoken.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "substitution/SubstitutionTable.h"
+
+// Rewrites `text` (up to its first NUL) by `table` with the one-turn-per-
+// entry scan: at each position every entry, in table order, gets one turn;
+// a full match appends the replacement and skips the pattern, a unit that
+// merely occurs in the pattern is copied, and a position no entry moved is
+// copied at the end of the pass. Returns a new text.
+std::u16string ApplySubstitutions(std::u16string_view text,
+                                  const SubstitutionTable& table);
+// The same, by g_substitutionTable.
+std::u16string ApplySubstitutions(std::u16string_view text);

@@ -1,0 +1,100 @@
+// The shipped scan against the literal reference on generated tables and
+// texts over small alphabets, where partial matches, back-to-back
+// occurrences and equal patterns are common.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "substitution/ApplySubstitutions.h"
+#include "substitution/testing/ReferenceSubstitution.h"
+
+namespace {
+
+std::u16string RandomText(std::mt19937& random, std::u16string_view alphabet,
+                          std::size_t maxLength) {
+  std::uniform_int_distribution<std::size_t> length(0, maxLength);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::u16string text(length(random), u'\0');
+  for (char16_t& unit : text) unit = alphabet[pick(random)];
+  return text;
+}
+
+SubstitutionTable RandomTable(std::mt19937& random,
+                              std::u16string_view alphabet,
+                              std::size_t maxEntries, std::size_t maxPattern) {
+  std::uniform_int_distribution<std::size_t> entries(0, maxEntries);
+  SubstitutionTable table(entries(random));
+  for (SubstitutionEntry& entry : table) {
+    RandomText(random, alphabet, maxPattern).copy(entry.pattern, 19);
+    RandomText(random, u"XYZ", 3).copy(entry.replacement, 49);
+  }
+  return table;
+}
+
+void ExpectSameAsReference(const std::u16string& text,
+                           const SubstitutionTable& table) {
+  const std::u16string expected =
+      ReferenceApplySubstitutions(text.c_str(), table);
+  const std::u16string actual = ApplySubstitutions(text, table);
+  if (actual != expected) {
+    std::string description =
+        "text '" + std::string(text.begin(), text.end()) + "', table";
+    for (const auto& entry : table) {
+      const std::u16string p = entry.pattern, r = entry.replacement;
+      description += " '" + std::string(p.begin(), p.end()) + "'->'" +
+                     std::string(r.begin(), r.end()) + "'";
+    }
+    FAIL() << description;
+  }
+}
+
+TEST(ApplySubstitutionsComparison, AgreesOnRandomSmallAlphabetCases) {
+  std::mt19937 random(20121222);
+  for (int round = 0; round < 100000; ++round) {
+    const std::u16string_view alphabet = round % 2 ? u"ab" : u"abc";
+    const SubstitutionTable table = RandomTable(random, alphabet, 5, 4);
+    ExpectSameAsReference(RandomText(random, alphabet, 24), table);
+    if (HasFatalFailure() || HasFailure()) return;
+  }
+}
+
+TEST(ApplySubstitutionsComparison, AgreesOnLongPatternsAndBigTables) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const SubstitutionTable table = RandomTable(random, u"abcd", 60, 19);
+    ExpectSameAsReference(RandomText(random, u"abcd", 400), table);
+    if (HasFailure()) return;
+  }
+}
+
+// Every text of up to 7 units over {a, b} against a few fixed tables that
+// mix equal, overlapping and nested patterns.
+TEST(ApplySubstitutionsComparison, AgreesOnEveryShortText) {
+  const auto entry = [](std::u16string p, std::u16string r) {
+    SubstitutionEntry e;
+    p.copy(e.pattern, 19);
+    r.copy(e.replacement, 49);
+    return e;
+  };
+  const SubstitutionTable tables[] = {
+      {entry(u"ab", u"X"), entry(u"ab", u"Y")},
+      {entry(u"a", u"1"), entry(u"ba", u""), entry(u"aab", u"Z")},
+      {entry(u"", u"E"), entry(u"bb", u"B"), entry(u"b", u"c")},
+      {entry(u"aba", u"X"), entry(u"a", u"Y"), entry(u"aba", u"Z")},
+  };
+  for (const auto& table : tables) {
+    for (int length = 0; length <= 7; ++length) {
+      for (int bits = 0; bits < (1 << length); ++bits) {
+        std::u16string text;
+        for (int i = 0; i < length; ++i) {
+          text.push_back(bits & (1 << i) ? u'b' : u'a');
+        }
+        ExpectSameAsReference(text, table);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace
