@@ -1,5 +1,6 @@
-# Whole Linux build with warnings as errors; the core's unit tests.
+# Whole Linux build with warnings as errors; every test that needs neither
+# the audio server nor a display (labels core and linux).
 set -euo pipefail
 source scripts/lib/preset.sh
 build_preset ci
-ctest --preset ci -L core -j "${TALVORO_JOBS}"
+ctest --preset ci -LE 'audio|gui' -j "${TALVORO_JOBS}"
