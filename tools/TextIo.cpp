@@ -1,0 +1,67 @@
+#include "tools/TextIo.h"
+
+#include <utf8cpp/utf8.h>
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::string valid;
+  utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid),
+                        0xFFFD);
+  std::u16string result;
+  utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(result));
+  return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  // utfcpp rejects lone surrogates; replace them first so every unit
+  // sequence can be printed.
+  std::u16string wellFormed;
+  wellFormed.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      wellFormed.push_back(unit);
+      wellFormed.push_back(text[++i]);
+    } else if (high || low) {
+      wellFormed.push_back(0xFFFD);
+    } else {
+      wellFormed.push_back(unit);
+    }
+  }
+  std::string result;
+  utf8::utf16to8(wellFormed.begin(), wellFormed.end(),
+                 std::back_inserter(result));
+  return result;
+}
+
+std::u16string ReadAllText(std::istream& in, TextEncoding encoding) {
+  const std::string bytes{std::istreambuf_iterator<char>(in),
+                          std::istreambuf_iterator<char>()};
+  if (encoding == TextEncoding::Utf8) return Utf8ToUtf16(bytes);
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units.push_back(
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  }
+  return units;
+}
+
+void WriteText(std::ostream& out, std::u16string_view text,
+               TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) {
+    out << Utf16ToUtf8(text);
+    return;
+  }
+  for (const char16_t unit : text) {
+    out.put(static_cast<char>(unit & 0xFF));
+    out.put(static_cast<char>(unit >> 8));
+  }
+}

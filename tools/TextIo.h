@@ -1,0 +1,19 @@
+// Reading and writing talvoro-say's texts: UTF-8 by default, raw UTF-16LE
+// units on request.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+enum class TextEncoding { Utf8, Utf16Le };
+
+// UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// All of `in`, decoded. In UTF-16LE an odd last byte is ignored.
+std::u16string ReadAllText(std::istream& in, TextEncoding encoding);
+void WriteText(std::ostream& out, std::u16string_view text,
+               TextEncoding encoding);

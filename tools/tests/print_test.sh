@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# talvoro-say --print: text from arguments and standard input, the table
+# options, UTF-16 round trips and the exit codes.
+set -uo pipefail
+say="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+# A UTF-16LE substitution file from UTF-8 lines.
+make_table() {  # make_table FILE LINE...
+  local file="$1"; shift
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t UTF-16LE >"$file"
+}
+
+make_table DataFile.ini "1,今日,きょう" "2,は,わ"
+make_table other.ini "1,今日,こんにち"
+
+check "arguments joined by single spaces" "きょうわ  晴れ" "$("$say" --print 今日は "" 晴れ)"
+check "standard input" "きょうわ" "$(printf '今日は' | "$say" --print)"
+check "--table" "こんにちは" "$("$say" --print --table other.ini 今日は)"
+check "--no-substitute" "今日は" "$("$say" --print --no-substitute 今日は)"
+check "line breaks are kept" "$(printf 'きょう\r\nわ')" "$(printf '今日\r\nは' | "$say" --print)"
+
+# Any unit sequence round-trips through --utf16, a lone surrogate included:
+# D83D 'A' 今 日 becomes D83D 'A' き ょ う.
+printf '\x3d\xd8\x41\x00\xca\x4e\xe5\x65' >in.u16
+"$say" --print --utf16 <in.u16 >out.u16
+check "--utf16 round trip" "3dd841004d3087304630" "$(od -An -tx1 out.u16 | tr -d ' \n')"
+# In UTF-8 a lone surrogate (here from a replacement) is written as U+FFFD.
+printf '1\0,\0x\0,\0\x3d\xd8\r\0\n\0' >lone.ini
+check "lone surrogate in UTF-8" "efbfbd0a" "$("$say" --print --table lone.ini x | od -An -tx1 | tr -d ' \n')"
+
+# Without DataFile.ini nothing is rewritten and no file is created.
+mkdir empty && (cd empty && "$say" --print 今日 >/dev/null)
+check "no DataFile.ini is created" "" "$(ls empty)"
+
+"$say" --print --bogus >/dev/null 2>&1; check "unknown option" 2 $?
+"$say" --print --table missing.ini x >/dev/null 2>&1; check "missing table" 2 $?
+mkdir dir.ini
+"$say" --print --table dir.ini x >/dev/null 2>&1; check "table is a directory" 2 $?
+"$say" --help >/dev/null; check "--help" 0 $?
+
+[ "$failures" -eq 0 ] && echo "talvoro-say --print: all checks passed"
+exit "$failures"
