@@ -1,0 +1,36 @@
+# make_wine_prefix: makes a fresh 64-bit Wine prefix in a temporary folder for
+# the Windows tests and exports WINEPREFIX (and the variables every wine call
+# needs). Fonts: Wine's own, plus IPAGothic standing in for the Japanese UI
+# faces. No window manager runs under Xvfb, so Wine draws its own windows
+# undecorated and unmanaged. remove_wine_prefix stops the prefix's
+# wineserver (and with it every process of this prefix) and deletes it.
+# Source this file; do not run it.
+make_wine_prefix() {
+  export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  WINEPREFIX="$(mktemp -d /tmp/talvoro-wine.XXXXXX)"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  local reg="$WINEPREFIX/talvoro-setup.reg" face
+  {
+    printf 'REGEDIT4\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
+    printf '"Decorated"="N"\r\n"Managed"="N"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "MS UI Gothic" "MS Gothic" "Meiryo" "Meiryo UI" "Yu Gothic UI"; do
+      printf '"%s"="IPAGothic"\r\n' "$face"
+    done
+    printf '"MS PGothic"="IPAPGothic"\r\n\r\n'
+  } >"$reg"
+  wine regedit /S "$reg" >/dev/null 2>&1
+  wineserver -w
+}
+
+remove_wine_prefix() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  case "$WINEPREFIX" in /tmp/talvoro-wine.*) rm -rf "$WINEPREFIX" ;; esac
+  unset WINEPREFIX
+}
