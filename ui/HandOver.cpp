@@ -91,6 +91,14 @@ HandOverReader::Status HandOverReader::Feed(
   return status_;
 }
 
+std::size_t HandOverReader::BytesWanted() const {
+  if (status_ != Status::NeedMore) return 0;
+  if (headerFilled_ < HAND_OVER_HEADER_BYTES) {
+    return HAND_OVER_HEADER_BYTES - headerFilled_;
+  }
+  return byteCount_ - data_.size();
+}
+
 std::u16string HandOverReader::text() const {
   std::u16string units;
   units.reserve(data_.size() / 2);

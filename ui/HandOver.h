@@ -46,6 +46,9 @@ class HandOverReader {
   // byte past the end of the message makes it Malformed.
   Status Feed(std::span<const std::uint8_t> bytes);
   Status status() const { return status_; }
+  // How many more bytes the message needs (the rest of the header while it
+  // is incomplete); 0 once Complete or Malformed.
+  std::size_t BytesWanted() const;
 
   // Valid once Complete.
   std::uint32_t type() const { return type_; }
