@@ -68,6 +68,31 @@ TEST(ApplySubstitutionsComparison, AgreesOnLongPatternsAndBigTables) {
   }
 }
 
+// Long texts take the rewriting's other index.
+TEST(ApplySubstitutionsComparison,
+     AgreesOnTextsOfSeveralTensOfThousandsOfUnits) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 40; ++round) {
+    const SubstitutionTable table = RandomTable(random, u"abc", 8, 4);
+    std::u16string text = RandomText(random, u"abc", 4000);
+    while (text.size() < 40000) text += RandomText(random, u"abc", 4000);
+    ExpectSameAsReference(text, table);
+    if (HasFailure()) return;
+  }
+}
+
+// Long texts with big tables, where a unit occurs in hundreds of patterns.
+TEST(ApplySubstitutionsComparison, AgreesOnLongTextsWithHundredsOfEntries) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 8; ++round) {
+    const SubstitutionTable table = RandomTable(random, u"abcde", 400, 5);
+    std::u16string text;
+    while (text.size() < 20000) text += RandomText(random, u"abcde", 2000);
+    ExpectSameAsReference(text, table);
+    if (HasFailure()) return;
+  }
+}
+
 // Every text of up to 7 units over {a, b} against a few fixed tables that
 // mix equal, overlapping and nested patterns.
 TEST(ApplySubstitutionsComparison, AgreesOnEveryShortText) {
