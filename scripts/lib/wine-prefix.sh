@@ -1,7 +1,8 @@
 # make_wine_prefix: makes a fresh 64-bit Wine prefix in a temporary folder for
 # the Windows tests and exports WINEPREFIX (and the variables every wine call
-# needs). Fonts: Wine's own, plus IPAGothic standing in for the Japanese UI
-# faces. No window manager runs under Xvfb, so Wine draws its own windows
+# needs). Fonts: Wine's own, plus IPAGothic standing in for Segoe UI (which
+# on Windows falls back to a Japanese face) and for the Japanese UI faces,
+# which the prefix lacks. No window manager runs under Xvfb, so Wine draws its own windows
 # undecorated and unmanaged. remove_wine_prefix stops the prefix's
 # wineserver (and with it every process of this prefix) and deletes it.
 # Source this file; do not run it.
@@ -18,7 +19,7 @@ make_wine_prefix() {
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
     printf '"Decorated"="N"\r\n"Managed"="N"\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
-    for face in "MS UI Gothic" "MS Gothic" "Meiryo" "Meiryo UI" "Yu Gothic UI"; do
+    for face in "Segoe UI" "MS UI Gothic" "MS Gothic" "Meiryo" "Meiryo UI" "Yu Gothic UI"; do
       printf '"%s"="IPAGothic"\r\n' "$face"
     done
     printf '"MS PGothic"="IPAPGothic"\r\n\r\n'
