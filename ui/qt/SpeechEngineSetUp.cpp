@@ -1,0 +1,32 @@
+#include "ui/qt/SpeechEngineSetUp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "speech/SpeechEngine.h"
+#include "speech/SpeechQueue.h"
+#include "speech/VoiceControl.h"
+#include "speech/linux/LinuxSpeechEngine.h"
+
+SpeechEngineSetUp::SpeechEngineSetUp() {
+  std::string error;
+  engine_ = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  // Without an engine the program stays silent, as it does without a voice.
+  if (!engine_) std::fprintf(stderr, "talvoro: %s\n", error.c_str());
+  InstallSpeechEngine(engine_.get());
+}
+
+SpeechEngineSetUp::~SpeechEngineSetUp() {
+  if (!idle_) {
+    // A worker may still use the engine: leave it to the end of the process.
+    static_cast<void>(engine_.release());
+    return;
+  }
+  InstallSpeechEngine(nullptr);
+}
+
+bool SpeechEngineSetUp::WaitUntilIdle() {
+  idle_ = WaitForSpeechIdle(std::chrono::milliseconds(500));
+  return idle_;
+}

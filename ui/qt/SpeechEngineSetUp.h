@@ -1,0 +1,23 @@
+// The Linux Japanese engine, installed for the speech worker for the
+// program's life.
+#pragma once
+
+#include <memory>
+
+class SpeechEngine;
+
+class SpeechEngineSetUp {
+ public:
+  SpeechEngineSetUp();
+  ~SpeechEngineSetUp();
+  SpeechEngineSetUp(const SpeechEngineSetUp&) = delete;
+  SpeechEngineSetUp& operator=(const SpeechEngineSetUp&) = delete;
+
+  // Waits a little for the worker to end; false when it still runs, and the
+  // engine must then be left alone.
+  bool WaitUntilIdle();
+
+ private:
+  std::unique_ptr<SpeechEngine> engine_;
+  bool idle_ = true;
+};
