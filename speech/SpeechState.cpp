@@ -1,0 +1,4 @@
+#include "speech/SpeechState.h"
+
+constinit SpeechState g_speechState;
+constinit std::mutex SpeechLock;

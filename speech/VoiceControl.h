@@ -1,0 +1,30 @@
+// Voice control: speaking one text, the busy test, pause, resume and stop.
+// The only code that talks to the speech engine.
+#pragma once
+
+#include "speech/SpeechEngine.h"
+#include "speech/SpeechState.h"
+
+// The engine that creates voices. Install it before the first text is queued
+// and change it only while no worker runs (see WaitForSpeechIdle). Null, the
+// start value, means that no runtime is available: voices cannot be created,
+// nothing is spoken and queued texts drain silently.
+void InstallSpeechEngine(SpeechEngine* engine);
+SpeechEngine* InstalledSpeechEngine();
+
+// Speaks a copy of `text` (NUL-terminated, not changed) with the first
+// Japanese voice, female voices first, at volume 100 and at `state.rate`,
+// and returns when the voice has finished, has been purged or nothing could
+// be spoken. Runs on the worker, with the engine set up for the thread.
+// Negative when no voice object can be created or Speak refuses the text.
+EngineResult SpeakText(const char16_t* text, SpeechState& state);
+
+// True while a voice object exists and reports speaking or queued speech;
+// refreshes `state.speaking` on the way. Takes SpeechLock.
+bool IsSpeechBusy(SpeechState& state);
+
+// The user-interface operations on the voice that is speaking, all on
+// g_speechState under SpeechLock. StopSpeech also empties the speech queue.
+void PauseSpeech();
+void ResumeSpeech();
+void StopSpeech();
