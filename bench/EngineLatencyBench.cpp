@@ -1,0 +1,228 @@
+// Figures of the Linux speech engine against a running PulseAudio server
+// whose default sink is a null sink with a monitor (scripts/lib/
+// audio-server.sh starts one): time from Speak to the first sample handed
+// to the server for a short and for a 1 MiB text, peak memory while the long
+// text is spoken, CPU while it is paused, and how soon pause, resume and
+// purge are heard on the sink's monitor.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "speech/linux/LinuxSpeechEngine.h"
+#include "speech/linux/testing/MonitorRecorder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr char16_t kShortText[] = u"今日は良い天気です。";  // 10 characters
+constexpr std::size_t kLongTextBytes = 1 << 20;             // as UTF-16
+constexpr int kLatencyRuns = 9;
+constexpr int kReactionRuns = 5;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::u16string LongText() {
+  const std::u16string sentence =
+      u"吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+      u"何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している"
+      u"。";
+  std::u16string text;
+  while (text.size() < kLongTextBytes / 2) text += sentence;
+  text.resize(kLongTextBytes / 2);
+  return text;
+}
+
+// Continuous speech with few gaps, for the reaction figures.
+std::u16string SteadyText() {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"あいうえおかきくけこさしすせそ ";
+  return text;
+}
+
+std::unique_ptr<EngineVoice> NewVoice(SpeechEngine& engine) {
+  std::unique_ptr<EngineVoice> voice;
+  if (engine.CreateVoice(voice) < 0) {
+    std::fprintf(stderr, "cannot create a voice\n");
+    std::exit(1);
+  }
+  voice->SetVolume(100);
+  voice->SetRate(0);
+  return voice;
+}
+
+std::uint32_t State(EngineVoice& voice) {
+  VoiceStatus status;
+  voice.GetStatus(status);
+  return status.runningState;
+}
+
+// Waits until the voice reports `state`; false after `limit`.
+bool WaitForState(EngineVoice& voice, std::uint32_t state, milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (State(voice) != state) {
+    if (Clock::now() > end) return false;
+    voice.WaitForChange(milliseconds(50));
+  }
+  return true;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Max(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// Speak to first sample handed to the server, as voice control does it: a
+// new voice, set up, then Speak.
+std::vector<double> FirstAudioLatencies(SpeechEngine& engine,
+                                        const std::u16string& text) {
+  std::vector<double> latencies;
+  for (int run = 0; run < kLatencyRuns; ++run) {
+    auto voice = NewVoice(engine);
+    const auto start = Clock::now();
+    voice->Speak(text.c_str());
+    if (!WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000))) {
+      std::fprintf(stderr, "no audio reached the server\n");
+      std::exit(1);
+    }
+    latencies.push_back(Ms(Clock::now() - start));
+    voice->Purge();
+  }
+  return latencies;
+}
+
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0)
+      return std::atol(line.c_str() + std::string(field).size());
+  }
+  return -1;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Reactions {
+  std::vector<double> pause, resume, purge;
+};
+
+Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
+  Reactions reactions;
+  const std::u16string text = SteadyText();
+  for (int run = 0; run < kReactionRuns; ++run) {
+    auto voice = NewVoice(engine);
+    voice->Speak(text.c_str());
+    WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000));
+    std::this_thread::sleep_for(milliseconds(700));
+    const auto paused = Clock::now();
+    voice->Pause();
+    std::this_thread::sleep_for(milliseconds(600));
+    const auto resumed = Clock::now();
+    voice->Resume();
+    std::this_thread::sleep_for(milliseconds(700));
+    const auto purged = Clock::now();
+    voice->Purge();
+    std::this_thread::sleep_for(milliseconds(500));
+    if (auto silent = recorder.SilenceFrom(paused, milliseconds(150)))
+      reactions.pause.push_back(Ms(*silent - paused));
+    if (auto sound = recorder.FirstSound(resumed))
+      reactions.resume.push_back(Ms(*sound - resumed));
+    if (auto silent = recorder.SilenceFrom(purged, milliseconds(150)))
+      reactions.purge.push_back(Ms(*silent - purged));
+  }
+  return reactions;
+}
+
+void PrintRow(const char* name, const std::vector<double>& values,
+              const char* goal) {
+  if (values.empty()) {
+    std::printf("  %-38s not measured\n", name);
+    return;
+  }
+  std::printf("  %-38s median %7.1f ms  max %7.1f ms   (%s)\n", name,
+              Median(values), Max(values), goal);
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  if (!CheckLinuxSpeech(error)) {
+    std::fprintf(stderr, "speech engine unavailable: %s\n", error.c_str());
+    return 1;
+  }
+  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  if (!engine) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::u16string shortText = kShortText;
+  const std::u16string longText = LongText();
+  FirstAudioLatencies(*engine, shortText);  // warm-up
+
+  const auto shortLatency = FirstAudioLatencies(*engine, shortText);
+  const auto longLatency = FirstAudioLatencies(*engine, longText);
+
+  // Memory and CPU while the long text is spoken and then paused.
+  const long baseline = StatusKilobytes("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";  // restart VmHWM
+  auto voice = NewVoice(*engine);
+  voice->Speak(longText.c_str());
+  WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000));
+  std::this_thread::sleep_for(milliseconds(3000));
+  const long peak = StatusKilobytes("VmHWM:");
+  voice->Pause();
+  std::this_thread::sleep_for(milliseconds(300));
+  const double cpuBefore = CpuSeconds();
+  const auto wallBefore = Clock::now();
+  std::this_thread::sleep_for(milliseconds(3000));
+  const double pausedCpu =
+      (CpuSeconds() - cpuBefore) / (Ms(Clock::now() - wallBefore) / 1000.0);
+  voice->Purge();
+  voice.reset();
+
+  // Recording runs only now: its own thread would count as paused CPU.
+  auto recorder = MonitorRecorder::Start("", "talvoro_test.monitor", error);
+  if (!recorder) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const Reactions reactions = MeasureReactions(*engine, *recorder);
+
+  std::printf("Linux speech engine (espeak-ng + PulseAudio)\n");
+  PrintRow("speak -> first sample, 10 characters", shortLatency,
+           "goal < 60 ms");
+  PrintRow("speak -> first sample, 1 MiB text", longLatency, "goal < 60 ms");
+  std::printf("  %-38s %7.2f                   (goal near 1)\n",
+              "ratio 1 MiB / 10 characters (medians)",
+              Median(longLatency) / Median(shortLatency));
+  std::printf("  %-38s %7.1f MB (resident before: %.1f MB)   (goal < 150 MB)\n",
+              "peak memory speaking 1 MiB", peak / 1024.0, baseline / 1024.0);
+  std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
+              "CPU while paused", pausedCpu * 100.0);
+  PrintRow("pause -> silent on the sink", reactions.pause, "heard");
+  PrintRow("resume -> sound on the sink", reactions.resume, "heard");
+  PrintRow("purge -> silent on the sink", reactions.purge, "heard");
+  return 0;
+}

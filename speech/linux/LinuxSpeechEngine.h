@@ -1,0 +1,56 @@
+// The Japanese speech engine of the Linux program: MeCab (ipadic) turns the
+// text into its pronunciation, espeak-ng synthesises it and the PulseAudio
+// client API plays it (or a WAV file receives it). It offers the voices as
+// tokens of the Speech Platform's voice category, with the platform's
+// attributes (Language=411, Gender, Age, Name, Vendor).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speech/SpeechEngine.h"
+
+// The category id under which the voices are offered.
+inline constexpr char16_t kLinuxVoiceCategoryId[] =
+    u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech Server\\v11.0\\Voices";
+
+struct LinuxEngineOptions {
+  // Non-empty: speech is written to this WAV file (mono, 16-bit) instead of
+  // being played; every voice of the engine appends to it.
+  std::string wavPath;
+  // Non-empty: this voice (its Name attribute or its espeak name, e.g.
+  // "ja+f3") is listed first among the voices that match, and speaks until
+  // SetVoice chooses another.
+  std::string preferredVoice;
+  // The PulseAudio server to use; empty: the default (PULSE_SERVER, then
+  // the user's server).
+  std::string audioServer;
+  std::string applicationName = "Talvoro";
+};
+
+// Makes the engine. Null, with `error` saying why, only when the WAV file
+// cannot be created or the preferred voice does not exist. Without the
+// dictionary or espeak-ng's data the engine is still made: creating a voice
+// or a token category then fails, so queued texts drain silently.
+std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
+    const LinuxEngineOptions& options, std::string& error);
+
+// Whether the engine can speak here: true, or false with `error` saying
+// what is missing (espeak-ng's data, its Japanese voice, the dictionary).
+bool CheckLinuxSpeech(std::string& error);
+
+struct LinuxVoiceDescription {
+  std::string espeakName;  // "ja+f2"
+  std::string attributes;  // "Language=411;Gender=Female;..." in UTF-8
+};
+
+// The voices the engine offers, female ones first; empty when espeak-ng
+// cannot start (see CheckLinuxSpeech).
+std::vector<LinuxVoiceDescription> ListLinuxVoices();
+
+// The kana that the engine hands to espeak-ng for `text`, clause by clause
+// (one clause a line). False, with `error`, when the dictionary is missing.
+bool ReadForSpeech(std::u16string_view text, std::string& reading,
+                   std::string& error);

@@ -1,0 +1,13 @@
+// Walks a text clause by clause for the reading step, looking only a short
+// window ahead, so that a text of any length starts at once and its clauses
+// are never all held at the same time.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// Calls `visit` with each clause of `text` in order, as SplitForReading
+// cuts it; stops early, returning false, when `visit` returns false.
+bool ForEachReadingClause(
+    std::u16string_view text,
+    const std::function<bool(std::u16string_view clause)>& visit);
