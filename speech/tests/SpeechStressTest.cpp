@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kSources = 4;
-constexpr int kEventsPerSource = 600;
+constexpr int kEventsPerSource = 1200;
 constexpr auto kWatchdogLimit = 60s;
 
 class Watchdog {
