@@ -1,0 +1,44 @@
+// The Japanese reading step of the Linux speech engine: from a text to the
+// katakana that espeak-ng's Japanese voice ("ja") is given. Words are read
+// by MeCab with the ipadic dictionary (its pronunciation field: 東京
+// トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs by
+// the rules of ReadingPipeline.h.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MecabAnalyzer;
+
+// Loads MeCab with the ipadic dictionary. Null with a message in `error`
+// when the dictionary or MeCab is missing (the engine then fails to create
+// its voice).
+class JapaneseReader {
+ public:
+  static std::unique_ptr<JapaneseReader> Create(std::string& error);
+  ~JapaneseReader();
+  JapaneseReader(const JapaneseReader&) = delete;
+  JapaneseReader& operator=(const JapaneseReader&) = delete;
+
+  // The katakana (and spaces/punctuation) that espeak-ng's "ja" voice is
+  // given for `text`, as UTF-8. Never throws; any input (lone surrogates,
+  // controls, 1 MiB of text) is fine. Not thread-safe: one reader per
+  // thread.
+  std::string Read(std::u16string_view text);
+
+ private:
+  explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);
+  std::unique_ptr<MecabAnalyzer> mecab_;
+};
+
+// Splits a text into pieces to read one after another: at sentence ends
+// (。！？!? and line breaks) and, for long sentences, at clause marks (、,)
+// or else at a safe boundary, so that no piece is longer than `maxUnits`
+// UTF-16 units (never splitting a surrogate pair; a `maxUnits` below 2
+// counts as 2). Pieces cover the text in order; concatenated they give back
+// the text exactly. Linear time.
+std::vector<std::u16string_view> SplitForReading(std::u16string_view text,
+                                                 std::size_t maxUnits = 160);

@@ -1,0 +1,13 @@
+// Latin letters spelled the way Japanese speakers name them (ABC
+// エービーシー): espeak-ng's Japanese voice would otherwise switch to English
+// and spell them there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+bool IsAsciiLetter(char32_t c);
+
+// The letter names of the ASCII letters in `letters`; other code points are
+// left out.
+std::u32string SpellLatin(std::u32string_view letters);

@@ -1,0 +1,42 @@
+// The reading step apart from the dictionary: from a text to the kana that
+// espeak-ng's Japanese voice is given. Numbers, Latin letters, symbols and
+// punctuation are read here; runs of Japanese text go to a morpheme
+// analyser (MeCab in the program, a stand-in in tests) whose
+// pronunciations are joined into phrases and made speakable.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class MorphemeKind {
+  Content,   // starts a phrase: verbs, adjectives, adverbs, interjections
+  Noun,      // starts a phrase unless it continues a compound noun
+  Number,    // a numeral (一, 二十, 〇); nouns otherwise
+  Attached,  // particles, auxiliaries, suffixes: stay with the phrase
+  Prefix,    // お, 第: the next morpheme joins it
+  Symbol,    // a sign; read when its pronunciation is kana
+};
+
+struct Morpheme {
+  std::size_t begin = 0;  // code points into the analysed run
+  std::size_t end = 0;
+  std::u32string pronunciation;  // katakana; empty when unknown
+  MorphemeKind kind = MorphemeKind::Content;
+};
+
+// Splits a run of Japanese text into morphemes in text order. A run holds no
+// ASCII, no spaces, no line breaks and none of 。、「」 and their kin.
+using MorphemeAnalyzer =
+    std::function<std::vector<Morpheme>(std::u32string_view run)>;
+
+// Every code point a morpheme of its own with no pronunciation: kana are
+// read as written, everything else in the run is skipped.
+std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run);
+
+// The kana, spaces between phrases, and pause marks 、。？！ that espeak-ng
+// is given for `text`, as UTF-8. Never throws for any text.
+std::string ComposeReading(std::u16string_view text,
+                           const MorphemeAnalyzer& analyze);
