@@ -1,0 +1,27 @@
+# The desktop program: the window tests on Qt's offscreen platform, then the
+# real program end to end under Xvfb with the real audio server, and its
+# installation (program, desktop file, icons).
+set -euo pipefail
+source scripts/lib/preset.sh
+source scripts/lib/xvfb.sh
+source scripts/lib/audio-server.sh
+build_preset ci
+ctest --preset ci -L gui -j "${TALVORO_JOBS}"
+
+trap 'stop_xvfb; stop_audio_server' EXIT
+start_audio_server
+start_xvfb
+out=build/ci/gui-e2e
+rm -rf "$out"
+build/ci/ui/qt/tests/talvoro_e2e build/ci/ui/qt/talvoro "$out"
+
+prefix="$(mktemp -d)"
+cmake --install build/ci --prefix "$prefix" >/dev/null
+for file in bin/talvoro share/applications/talvoro.desktop \
+    share/icons/hicolor/48x48/apps/talvoro.png \
+    share/icons/hicolor/256x256/apps/talvoro.png; do
+  [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/talvoro.desktop"
+rm -rf "$prefix"
+echo "installed: program, desktop file and icons"
