@@ -1,4 +1,4 @@
 #include "speech/SpeechState.h"
 
 constinit SpeechState g_speechState;
-constinit std::mutex SpeechLock;
+std::mutex& SpeechLock = *new std::mutex;

@@ -29,4 +29,5 @@ extern SpeechState g_speechState;
 // Guards the object pointers of g_speechState and the whole speech queue.
 // Not recursive; every hold is short: nobody holds it while speech goes on,
 // while waiting for another thread or while a window is asked for its text.
-extern std::mutex SpeechLock;
+// Never destroyed, for the same reason as the state.
+extern std::mutex& SpeechLock;

@@ -134,7 +134,7 @@ EngineResult SpeakText(const char16_t* text, SpeechState& state) {
   std::unique_ptr<EngineVoice> createdVoice;
   const EngineResult created = engine->CreateVoice(createdVoice);
   if (created < 0) return created;
-  if (!createdVoice) return ENGINE_E_FAIL;
+  if (!createdVoice) return ENGINE_E_FAIL;  // success without an object
 
   SpokenObjects objects(state, std::move(createdVoice));
   EngineTokenCategory* category =

@@ -4,11 +4,17 @@
 // wait returns at once, which is what a poll without a pause costs.
 //
 // Usage: talvoro_paused_cpu [seconds per measurement, default 5]
+//
+// Processor time comes from getrusage; where that is missing (Windows) only
+// the rate of status polls is shown.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <thread>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 #include "speech/SpeechQueue.h"
 #include "speech/SpeechState.h"
@@ -18,6 +24,26 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+struct CpuTimes {
+  double user = 0;
+  double system = 0;
+};
+
+bool ProcessCpuTimes(CpuTimes& times) {
+#if defined(__unix__)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return false;
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  times = {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+  return true;
+#else
+  (void)times;
+  return false;
+#endif
+}
 
 bool MeasurePausedText(const char* label, bool waitReturnsAtOnce,
                        std::chrono::duration<double> pause) {
@@ -40,10 +66,12 @@ bool MeasurePausedText(const char* label, bool waitReturnsAtOnce,
   PauseSpeech();
 
   const std::int64_t polls0 = engine.StatusCalls();
-  const std::clock_t cpu0 = std::clock();
+  CpuTimes cpu0;
+  CpuTimes cpu1;
+  const bool cpuKnown = ProcessCpuTimes(cpu0);
   const auto wall0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(pause);
-  const std::clock_t cpu1 = std::clock();
+  ProcessCpuTimes(cpu1);
   const std::chrono::duration<double> wall =
       std::chrono::steady_clock::now() - wall0;
   const std::int64_t polls = engine.StatusCalls() - polls0;
@@ -55,12 +83,19 @@ bool MeasurePausedText(const char* label, bool waitReturnsAtOnce,
     std::fprintf(stderr, "%s: the worker did not end after STOP\n", label);
     return false;
   }
-  const double cpu = static_cast<double>(cpu1 - cpu0) / CLOCKS_PER_SEC;
-  std::printf(
-      "%-22s %6.2f s paused: CPU %8.4f s (%7.3f %% of one core), "
-      "%10.0f status polls/s\n",
-      label, wall.count(), cpu, 100.0 * cpu / wall.count(),
-      static_cast<double>(polls) / wall.count());
+  const double polls_per_second = static_cast<double>(polls) / wall.count();
+  if (cpuKnown) {
+    const double user = cpu1.user - cpu0.user;
+    const double system = cpu1.system - cpu0.system;
+    std::printf(
+        "%-22s %5.2f s paused: CPU user %.4f s + system %.4f s "
+        "(%.3f %% of one core), %.0f status polls/s\n",
+        label, wall.count(), user, system,
+        100.0 * (user + system) / wall.count(), polls_per_second);
+  } else {
+    std::printf("%-22s %5.2f s paused: %.0f status polls/s\n", label,
+                wall.count(), polls_per_second);
+  }
   return true;
 }
 
