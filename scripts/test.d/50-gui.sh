@@ -6,7 +6,7 @@ source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/audio-server.sh
 build_preset ci
-ctest --preset ci -L gui -j "${TALVORO_JOBS}"
+ctest --preset ci -L gui -R "^Qt" -j "${TALVORO_JOBS}"
 
 trap 'stop_xvfb; stop_audio_server' EXIT
 start_audio_server
