@@ -145,6 +145,7 @@ class FakeVoice final : public EngineVoice {
     std::lock_guard lock(engine_.mutex_);
     CheckAliveLocked("GetStatus");
     ++engine_.statusCalls_;
+    seenGeneration_ = engine_.generation_;
     if (engine_.failingStatusCalls_ != 0) {
       if (engine_.failingStatusCalls_ > 0) --engine_.failingStatusCalls_;
       if (engine_.recordPolls_) engine_.RecordLocked("GetStatusFailed");
@@ -153,7 +154,6 @@ class FakeVoice final : public EngineVoice {
     }
     AdvanceLocked();
     if (engine_.recordPolls_) engine_.RecordLocked("GetStatus");
-    seenGeneration_ = engine_.generation_;
     status = ReportLocked();
     return true;
   }

@@ -231,6 +231,13 @@ TEST_F(VoiceControlTest, AVoiceWhoseStatusNeverAnswersIsGivenUp) {
   EXPECT_EQ(engine.CountOf("GetStatus"), 0);
   EXPECT_EQ(engine.CountOf("Purge"), 1);
   EXPECT_EQ(engine.CountOf("Release voice"), 1);
+  // Failed polls, too, are spaced by waits on the voice.
+  const std::vector<std::string> calls = engine.Calls();
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    if (calls[i] != "GetStatusFailed") continue;
+    EXPECT_TRUE(calls[i + 1] == "WaitForChange" || calls[i + 1] == "Purge")
+        << calls[i + 1];
+  }
 }
 
 struct BusyCase {
