@@ -8,6 +8,6 @@
 
 bool IsAsciiLetter(char32_t c);
 
-// The letter names of the ASCII letters in `letters`; other code points are
-// left out.
+// The letter names of the ASCII letters in `letters`, a space before each
+// name that starts with a vowel; other code points are left out.
 std::u32string SpellLatin(std::u32string_view letters);

@@ -200,7 +200,6 @@ class Reader {
       while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
       writer_.StartWord();
       writer_.Append(SpellLatin(std::u32string_view(text_).substr(i, end - i)));
-      writer_.StartWord();
       return end;
     }
     if (const CounterRule* currency = CurrencyCounter(c);
@@ -264,6 +263,7 @@ class Reader {
         if (c == U'-' && IsAsciiDigit(before) && IsAsciiDigit(after)) {
           writer_.Append(U"ノ");  // 090-1234 ゼロキューゼロノ...
           writer_.StartWord();
+          hyphenJoins_ = true;
           return i + 1;
         }
         if (c == U'+') Word(U"プラス");
@@ -306,8 +306,22 @@ class Reader {
   std::size_t ReadDigits(std::size_t i, const CounterRule* currency,
                          bool joinsWord) {
     EmitPending();
-    const ScannedNumber scanned =
-        ScanDigits(std::u32string_view(text_).substr(i));
+    ScannedNumber scanned = ScanDigits(std::u32string_view(text_).substr(i));
+    if (hyphenJoins_ && telephoneNumber_ && !scanned.number.hasFraction) {
+      // A later group of a telephone number: digits as written.
+      scanned.number = WrittenNumber{};
+      scanned.number.digitByDigit = true;
+      scanned.number.integer.clear();
+      scanned.length = 0;
+      while (IsAsciiDigit(At(i + scanned.length))) {
+        scanned.number.integer += static_cast<char>(At(i + scanned.length));
+        ++scanned.length;
+      }
+    } else if (!hyphenJoins_) {
+      // 090-1234-5678: a first group with a leading zero.
+      telephoneNumber_ = scanned.number.digitByDigit;
+    }
+    hyphenJoins_ = false;
     std::size_t next = i + scanned.length;
     const WrittenNumber& number = scanned.number;
     const bool plainInteger =
@@ -332,6 +346,19 @@ class Reader {
       if (!joinsWord) writer_.StartWord();
       writer_.Append(ReadNumber(number, MatchCounter(U"%")));
       return next + 1;
+    }
+    if (!currency && IsAsciiLetter(At(next))) {
+      // A unit: 10kg ジッキログラム, 5GB ゴギガバイト.
+      std::size_t end = next;
+      while (IsAsciiLetter(At(end))) ++end;
+      const std::u32string_view letters =
+          std::u32string_view(text_).substr(next, end - next);
+      const CounterRule* unit = MatchCounter(letters);
+      if (unit && unit->surface.size() == letters.size()) {
+        if (!joinsWord) writer_.StartWord();
+        writer_.Append(ReadNumber(number, unit));
+        return end;
+      }
     }
     pending_ = PendingNumber{number, currency, joinsWord};
     return next;
@@ -493,6 +520,8 @@ class Reader {
   std::u32string text_;
   ReadingWriter writer_;
   std::optional<PendingNumber> pending_;
+  bool hyphenJoins_ = false;      // a hyphen between digits came last
+  bool telephoneNumber_ = false;  // the digit groups are read one by one
 };
 
 }  // namespace
