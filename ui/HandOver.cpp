@@ -47,9 +47,10 @@ std::vector<std::uint8_t> EncodeHandOverMessage(std::uint32_t type,
     }
   }
   const std::uint32_t byteCount = HandOverByteCount(text);
-  std::vector<std::uint8_t> message;
+  // Starting from the magic (rather than inserting it after reserve) keeps
+  // GCC 12's -Wstringop-overflow quiet on 32-bit targets.
+  std::vector<std::uint8_t> message(std::begin(kMagic), std::end(kMagic));
   message.reserve(HAND_OVER_HEADER_BYTES + byteCount);
-  message.insert(message.end(), std::begin(kMagic), std::end(kMagic));
   PutU32(message, type);
   PutU32(message, byteCount);
   for (const char16_t unit : text) {
