@@ -1,7 +1,8 @@
 // Creation of the ten controls, their placement on every resize, and the
 // paint handler of the main window's own (black) surface.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 

@@ -1,0 +1,23 @@
+# The Japanese reading step: its tests (with the real MeCab dictionary and
+# espeak-ng's Japanese voice), then a short libFuzzer run of Read and
+# SplitForReading under address and undefined sanitizers.
+set -euo pipefail
+source scripts/lib/preset.sh
+build_preset ci japanese_reading_tests
+ctest --preset ci -L linux -j "${TALVORO_JOBS}" -R \
+  '^(MakeSpeakableKana|CutLongWord|ReadNumber|ScanDigits|ScanKanjiNumerals|MatchCounter|SplitForReading|ComposeReading|JapaneseReadingTest)\.'
+
+build_preset fuzz fuzz_japanese_reading
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+corpus="$(mktemp -d)"
+trap 'rm -rf "$corpus"' EXIT
+# Seeds: a byte for the piece length, then Japanese text in UTF-16LE.
+printf '\x50' > "$corpus/seed-1"
+printf '2026年12月3日に3本、10分で100円。ＡＢＣとabc！ヲオーク？' |
+  iconv -f UTF-8 -t UTF-16LE >> "$corpus/seed-1"
+printf '\x08' > "$corpus/seed-2"
+printf '東京都に住んでいる私は「ヴァイオリン」を弾く…一億二千万人\n' |
+  iconv -f UTF-8 -t UTF-16LE >> "$corpus/seed-2"
+build/fuzz/fuzz/fuzz_japanese_reading -max_total_time="${TALVORO_FUZZ_SECONDS:-20}" \
+  -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12

@@ -1,0 +1,118 @@
+# The Windows program: both builds (64-bit and 32-bit) and their resources,
+# then the 64-bit program under Wine on Xvfb, driven from a second Wine
+# process, with the Speech Platform runtime first absent and then replaced
+# by the test stand-in. (64-bit-only Wine cannot run the 32-bit build.)
+set -euo pipefail
+source scripts/lib/preset.sh
+source scripts/lib/xvfb.sh
+source scripts/lib/wine-prefix.sh
+
+build_preset windows-x64
+build_preset windows-x86
+/usr/bin/python3 tests/win32/check_resources.py build/windows-x64/ui/win32/Talvoro.exe amd64
+/usr/bin/python3 tests/win32/check_resources.py build/windows-x86/ui/win32/Talvoro.exe x86
+
+root="$PWD"
+bin="$root/build/windows-x64"
+work="$(mktemp -d)"
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  remove_wine_prefix
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb
+make_wine_prefix
+
+driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
+start_talvoro() {
+  wine "$bin/ui/win32/Talvoro.exe" "$@" &
+  app_pid=$!
+}
+# expect_exit WHAT: the program started last ends with exit code 0.
+expect_exit() {
+  local code=0 i
+  for i in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app_pid" || code=$?
+  app_pid=
+  [ "$code" -eq 0 ] || { echo "FAIL $1: exit code $code" >&2; exit 1; }
+  echo "PASS $1 ends the program with exit code 0"
+}
+# clipboard TEXT: another X client owns the clipboard with TEXT (UTF-8).
+clipboard() { printf '%s' "$1" | xclip -selection clipboard 2>/dev/null; }
+
+wine "$bin/tests/win32/WideTextCrossCheck.exe"
+
+cd "$work"
+# The substitution file: one entry, 今日 -> きょう.
+printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
+export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
+TALVORO_STANDIN_LOG="$(winepath -w "$work/standin.log")"
+
+echo "--- the Speech Platform runtime absent"
+wine "$bin/tests/win32/EngineTest.exe" absent
+start_talvoro
+driver absent
+driver click 5
+expect_exit "the EXIT button, the runtime absent,"
+
+echo "--- the stand-in runtime"
+wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
+wine "$bin/tests/win32/EngineTest.exe" standin
+start_talvoro 今日の天気
+driver expect-text 今日の天気 10000
+driver expect-spoken きょうの天気 5000
+driver layout
+driver speech
+driver handover "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
+
+echo "--- the About box: the Help menu's command, Alt+? and Alt+/"
+driver about
+read -r x y < <(driver centre)
+for key in alt+question alt+slash; do
+  xdotool mousemove "$x" "$y"
+  xdotool key "$key"
+  driver about-is-open
+done
+
+echo "--- the clipboard monitor"
+driver set-text before
+clipboard "monitor off"
+driver keeps-text before 500
+driver command 32771
+clipboard "クリップボードの文"
+driver expect-text "クリップボードの文" 3000
+# A copy made in the TextBox is owned by the TextBox, not the main window.
+driver set-text "abcdef"
+driver copy-selection 1 3
+driver expect-text "bc" 3000
+driver command 32771
+clipboard "monitor off again"
+driver keeps-text "bc" 500
+
+echo "--- the owner-drawn buttons on the screen"
+driver set-text "テキスト text"
+driver rects >rects.txt
+size="$(xdpyinfo | awk '/dimensions:/ {print $2}')"
+import -window root -depth 8 rgb:up.rgb
+driver hold 0 1
+sleep 0.3
+import -window root -depth 8 rgb:held.rgb
+driver hold 0 0
+sleep 0.3
+import -window root -depth 8 rgb:released.rgb
+/usr/bin/python3 "$root/tests/win32/check_screenshot.py" rects.txt \
+  "${size%x*}" "${size#*x}" up.rgb held.rgb released.rgb
+
+echo "--- ending the program"
+driver click 5
+expect_exit "the EXIT button"
+start_talvoro
+driver set-text ""
+driver command 105
+expect_exit "File > Exit"

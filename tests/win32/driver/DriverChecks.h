@@ -1,0 +1,16 @@
+// The groups of checks that the driver runs, one per command.
+#pragma once
+
+#include <string>
+
+#include "tests/win32/driver/DriverWindows.h"
+
+void LayoutChecks(const TalvoroWindows& windows);
+void SpeedBoxChecks(const TalvoroWindows& windows);
+void AbsentRuntimeChecks(const TalvoroWindows& windows);
+void SpeechChecks(const TalvoroWindows& windows);
+void HandOverChecks(const TalvoroWindows& windows,
+                    const std::wstring& programPath);
+// Checks the About box and closes it with OK; `open`: opens it first with
+// CMD_ABOUT, otherwise it must be open already.
+void AboutBoxChecks(const TalvoroWindows& windows, bool open);

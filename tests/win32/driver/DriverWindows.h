@@ -1,0 +1,41 @@
+// Reaching Talvoro's main window and controls from another process, through
+// messages only (the window system marshals WM_GETTEXT and WM_SETTEXT).
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+struct TalvoroWindows {
+  HWND main = nullptr;
+  HWND textBox = nullptr;
+  HWND speedBox = nullptr;
+  HWND speedLabel = nullptr;
+  HWND speedSpin = nullptr;
+  HWND buttons[6] = {};  // Read, Clear, Pause, Resume, STOP, EXIT
+};
+
+// The main window: class "Talvoro", title "Talvoro".
+HWND FindMainWindow(std::chrono::milliseconds timeout);
+// The main window and its controls; false (and a failed check) when the
+// window does not come within `timeout`.
+bool FindTalvoro(TalvoroWindows& windows,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+std::wstring WindowText(HWND window);
+void SetText(HWND window, const std::wstring& text);
+std::wstring ClassName(HWND window);
+// The window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window);
+RECT ClientRect(HWND window);
+
+// Waits until `window`'s text equals `expected`; true when it did.
+bool WaitForText(HWND window, const std::wstring& expected,
+                 std::chrono::milliseconds timeout);
+
+// UTF-8 for messages and for comparing with the stand-in's log.
+std::string Utf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+
+void Pause(std::chrono::milliseconds duration);
