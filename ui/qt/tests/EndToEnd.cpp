@@ -8,6 +8,7 @@
 // Needs DISPLAY, and PULSE_SERVER with the sink "talvoro_test".
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -180,7 +181,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: talvoro_e2e PROGRAM OUTPUT_DIR\n");
     return 2;
   }
-  const QString program = QString::fromLocal8Bit(argv[1]);
+  // Absolute: the program runs in a working directory of its own.
+  const QString program =
+      QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   const QString out = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(out);
 
@@ -228,6 +231,7 @@ int main(int argc, char** argv) {
   first.setProcessChannelMode(QProcess::ForwardedChannels);
   const auto started = Clock::now();
   first.start(program, {"今日は", "いい", "天気", "です"});
+  Check(first.waitForStarted(5000), "the program starts");
   const std::optional<Window> window = WaitForWindow(10s);
   Check(window.has_value(), "the window is shown");
   if (!window) return 1;

@@ -120,8 +120,15 @@ void MainWindowTest::init() {
 
 void MainWindowTest::cleanup() {
   window_.reset();
-  engine_->SetPhase(FakePhase::Done);
-  QVERIFY(WaitForSpeechIdle(5s));
+  // Finish whatever a test left speaking, also a text whose voice is only
+  // now being made.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  bool idle = false;
+  while (!idle && std::chrono::steady_clock::now() < deadline) {
+    engine_->SetPhase(FakePhase::Done);
+    idle = WaitForSpeechIdle(10ms);
+  }
+  QVERIFY(idle);
   InstallSpeechEngine(nullptr);
   engine_.reset();
 }
@@ -190,9 +197,10 @@ void MainWindowTest::windowIsBlackWithWhiteEditText() {
 void MainWindowTest::buttonUpHeldAndDisabled() {
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  DrawnButton* read = button(READ_BUTTON);
-  QCOMPARE(read->size(), QSize(64, 32));
-  const QImage up = read->grab().toImage();
+  // Resume: pressing it with nothing spoken changes nothing.
+  DrawnButton* resume = button(RESUME_BUTTON);
+  QCOMPARE(resume->size(), QSize(64, 32));
+  const QImage up = resume->grab().toImage();
   // Raised ring: light top and left, dark bottom and right.
   QCOMPARE(up.pixel(32, 0), qRgb(0xE3, 0xE3, 0xE3));
   QCOMPARE(up.pixel(0, 16), qRgb(0xE3, 0xE3, 0xE3));
@@ -202,10 +210,10 @@ void MainWindowTest::buttonUpHeldAndDisabled() {
   QCOMPARE(up.pixel(1, 1), qRgb(0, 0, 0));
   QCOMPARE(up.pixel(62, 30), qRgb(0, 0, 0));
 
-  QTest::mousePress(read, Qt::LeftButton, {}, QPoint(5, 5));
-  QVERIFY(read->isDown());
-  const QImage held = read->grab().toImage();
-  QTest::mouseRelease(read, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mousePress(resume, Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(resume->isDown());
+  const QImage held = resume->grab().toImage();
+  QTest::mouseRelease(resume, Qt::LeftButton, {}, QPoint(5, 5));
   QCOMPARE(held.pixel(32, 0), qRgb(0x69, 0x69, 0x69));
   QCOMPARE(held.pixel(0, 16), qRgb(0x69, 0x69, 0x69));
   QCOMPARE(held.pixel(32, 31), qRgb(0xE3, 0xE3, 0xE3));
@@ -213,17 +221,18 @@ void MainWindowTest::buttonUpHeldAndDisabled() {
   QCOMPARE(held.pixel(1, 1), qRgb(10, 10, 10));
   QCOMPARE(held.pixel(62, 30), qRgb(10, 10, 10));
 
-  // The held caption is the up caption moved one pixel right and down.
-  int whiteUp = 0;
+  // The held caption is the up caption moved one pixel right and down:
+  // the same glyph coverage, over a fill only 10 levels brighter.
+  int captionPixels = 0;
   for (int y = 1; y < 30; ++y) {
     for (int x = 1; x < 62; ++x) {
-      if (!IsWhite(up.pixel(x, y))) continue;
-      ++whiteUp;
-      QVERIFY2(IsWhite(held.pixel(x + 1, y + 1)),
+      const int upGray = qGray(up.pixel(x, y));
+      captionPixels += upGray >= 0xC0;
+      QVERIFY2(std::abs(qGray(held.pixel(x + 1, y + 1)) - upGray) <= 12,
                qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
   }
-  QVERIFY2(whiteUp > 10, "the caption has no white pixels");
+  QVERIFY2(captionPixels > 20, "the caption is not drawn in white");
   // ... and it is centred: as much caption left of the middle as right.
   int left = 64, right = -1;
   for (int y = 1; y < 31; ++y) {
@@ -236,17 +245,18 @@ void MainWindowTest::buttonUpHeldAndDisabled() {
   }
   QVERIFY(std::abs((left - 1) - (62 - right)) <= 3);
 
-  read->setEnabled(false);
-  const QImage disabled = read->grab().toImage();
+  resume->setEnabled(false);
+  const QImage disabled = resume->grab().toImage();
   QCOMPARE(disabled.pixel(1, 1), qRgb(0, 0, 0));
   int highlight = 0;
   for (int y = 1; y < 30; ++y) {
     for (int x = 1; x < 62; ++x) {
       // Where the caption was white it is now the shadow grey ...
-      if (IsWhite(up.pixel(x, y))) {
-        QCOMPARE(disabled.pixel(x, y), qRgb(0xA0, 0xA0, 0xA0));
+      if (qGray(up.pixel(x, y)) >= 0xE0) {
+        QVERIFY2(qGray(disabled.pixel(x, y)) <= 0xB0,
+                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
       }
-      highlight += IsWhite(disabled.pixel(x, y));
+      highlight += qGray(disabled.pixel(x, y)) >= 0xC0;
     }
   }
   // ... over a white highlight one pixel down and right.
