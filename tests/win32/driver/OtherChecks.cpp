@@ -1,6 +1,7 @@
 // The runtime absent, and the About box.
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <string>
 
