@@ -236,6 +236,9 @@ int main(int argc, char** argv) {
   Check(window.has_value(), "the window is shown");
   if (!window) return 1;
   Measured("start to window shown", Clock::now() - started);
+  Check(Output("xprop", {"-id", QString::number(window->id), "WM_CLASS"})
+            .endsWith(QStringLiteral("\"Talvoro\"")),
+        "the window's class is Talvoro");
   const auto firstSound = soundAfter(started, 10s);
   Check(firstSound.has_value(), "the command-line text is heard");
   if (firstSound) Measured("start to first audio", *firstSound - started);
