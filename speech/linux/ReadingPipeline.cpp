@@ -403,6 +403,27 @@ class Reader {
     return rule;
   }
 
+  // Where a run from `begin` to `end` is cut for the analyser: MeCab takes
+  // time quadratic in the length of a run of one kind of letter (its
+  // unknown-word grouping), so a long run is cut where the kind of letter
+  // changes, or else where it must.
+  std::size_t RunEnd(std::size_t begin, std::size_t end) const {
+    if (end - begin <= kLongestRun) return end;
+    auto kind = [](char32_t c) {
+      if (c >= 0x3041 && c <= 0x309F) return 1;  // hiragana
+      if (c >= 0x30A0 && c <= 0x30FF) return 2;  // katakana
+      if (c >= 0x4E00 && c <= 0x9FFF) return 3;  // kanji
+      return 0;
+    };
+    const std::size_t limit = begin + kLongestRun;
+    for (std::size_t cut = limit; cut > begin + kLongestRun / 2; --cut) {
+      if (kind(text_[cut - 1]) != kind(text_[cut])) return cut;
+    }
+    return limit;
+  }
+
+  static constexpr std::size_t kLongestRun = 200;
+
   std::size_t ReadJapanese(std::size_t i) {
     std::size_t end = i;
     while (end < text_.size()) {
@@ -413,6 +434,7 @@ class Reader {
       }
       ++end;
     }
+    end = RunEnd(i, end);
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
     std::vector<Morpheme> morphemes = analyze_(run);
@@ -493,9 +515,14 @@ class Reader {
       }
       return true;
     };
+    // Longer runs of numerals are no number: they are read as MeCab reads
+    // them (and the bound keeps a long run from being scanned again and
+    // again).
+    constexpr std::size_t kLongestNumeral = 32;
     std::size_t last = k;
-    while (last < ms.size() && isNumeral(ms[last]) &&
-           (last == k || ms[last].begin == ms[last - 1].end)) {
+    while (last < ms.size() && ms[last].end - ms[k].begin <= kLongestNumeral &&
+           (last == k || ms[last].begin == ms[last - 1].end) &&
+           isNumeral(ms[last])) {
       ++last;
     }
     if (last == k) return 0;

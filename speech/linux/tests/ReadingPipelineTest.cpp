@@ -93,10 +93,15 @@ TEST(ComposeReading, KeepsEveryWordWithinEspeaksLimit) {
   longWord += u"123456789012345678901234567890";
   const std::string reading = ReadPlain(longWord);
   std::size_t wordLength = 0;
+  std::u32string kana;
   for (char32_t c : Utf8ToUtf32(reading)) {
     wordLength = c == U' ' ? 0 : wordLength + 1;
     ASSERT_LE(wordLength, 40u) << reading;
+    if (c != U' ') kana += c;
   }
+  // Cut into words, and into runs for the analyser, but nothing lost.
+  EXPECT_EQ(Utf8(kana.substr(0, 500)),
+            Utf8(Utf16ToUtf32(longWord).substr(0, 500)));
 }
 
 // A scripted analyser: the morphemes for each run it is asked about.
