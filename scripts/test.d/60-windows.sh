@@ -16,8 +16,10 @@ root="$PWD"
 bin="$root/build/windows-x64"
 work="$(mktemp -d)"
 app_pid=
+viewer_pid=
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; fi
   remove_wine_prefix
   stop_xvfb
   rm -rf "$work"
@@ -64,6 +66,12 @@ expect_exit "the EXIT button, the runtime absent,"
 echo "--- the stand-in runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
 wine "$bin/tests/win32/EngineTest.exe" standin
+# A clipboard viewer of the test's own joins the chain first, so that it is
+# the program's next viewer.
+viewer_log="$(winepath -w "$work/viewer.log")"
+driver chain-viewer "$viewer_log" &
+viewer_pid=$!
+for i in $(seq 50); do [ -s "$work/viewer.log" ] && break; sleep 0.1; done
 start_talvoro 今日の天気
 driver expect-text 今日の天気 10000
 driver expect-spoken きょうの天気 5000
@@ -81,6 +89,9 @@ for key in alt+question alt+slash; do
 done
 
 echo "--- the clipboard monitor"
+driver chain "$viewer_log"
+wait "$viewer_pid"
+viewer_pid=
 driver set-text before
 clipboard "monitor off"
 driver keeps-text before 500

@@ -11,6 +11,11 @@ void AbsentRuntimeChecks(const TalvoroWindows& windows);
 void SpeechChecks(const TalvoroWindows& windows);
 void HandOverChecks(const TalvoroWindows& windows,
                     const std::wstring& programPath);
+// A clipboard viewer of the test's own, joined before the program starts;
+// it records what reaches it in `logPath`. Returns when it is closed.
+int RunClipboardViewer(const std::wstring& logPath);
+void ClipboardChainChecks(const TalvoroWindows& windows,
+                          const std::wstring& logPath);
 // Checks the About box and closes it with OK; `open`: opens it first with
 // CMD_ABOUT, otherwise it must be open already.
 void AboutBoxChecks(const TalvoroWindows& windows, bool open);

@@ -5,6 +5,10 @@
 //   absent                 the runtime absent: the queue drains silently
 //   speech                 Read, Clear, Pause, Resume, STOP (stand-in runtime)
 //   handover PROGRAM       second starts and WM_COPYDATA records
+//   chain-viewer LOG       runs a clipboard viewer that records what
+//                          reaches it (start it before the program)
+//   chain LOG              the program's clipboard-chain handling, with the
+//                          viewer running
 //   about                  opens the About box with CMD_ABOUT and checks it
 //   about-is-open          checks the About box opened by keys
 //   set-text TEXT          sets the TextBox text
@@ -52,6 +56,8 @@ int Index(const wchar_t* text) {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
+  if (command == L"chain-viewer" && argc > 2)
+    return RunClipboardViewer(argv[2]);
   TalvoroWindows windows;
   if (!FindTalvoro(windows)) return CheckSummary();
 
@@ -64,6 +70,8 @@ int wmain(int argc, wchar_t** argv) {
     SpeechChecks(windows);
   } else if (command == L"handover" && argc > 2) {
     HandOverChecks(windows, argv[2]);
+  } else if (command == L"chain" && argc > 2) {
+    ClipboardChainChecks(windows, argv[2]);
   } else if (command == L"about") {
     AboutBoxChecks(windows, true);
   } else if (command == L"about-is-open") {
