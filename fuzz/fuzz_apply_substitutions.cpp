@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t tableUnits = data[0];
   std::u16string units;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
-    units.push_back(Fold(static_cast<std::uint16_t>(data[i] | data[i + 1] << 8)));
+    units.push_back(
+        Fold(static_cast<std::uint16_t>(data[i] | data[i + 1] << 8)));
   }
   const std::size_t split = std::min(tableUnits, units.size());
 
