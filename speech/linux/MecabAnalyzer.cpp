@@ -113,8 +113,7 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
       error.clear();
       return analyzer;
     }
-    error = "MeCab: the dictionary is not a UTF-8 ipadic (install " +
-            std::string("mecab-ipadic-utf8)");
+    error = "MeCab: the dictionary is not the UTF-8 ipadic (mecab-ipadic-utf8)";
   }
   return nullptr;
 }

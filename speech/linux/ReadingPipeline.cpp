@@ -130,6 +130,28 @@ const CounterRule* CurrencyCounter(char32_t c) {
 
 bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
 
+// The day of the week written as one kanji in brackets after a date.
+std::u32string_view WeekdayName(char32_t c) {
+  switch (c) {
+    case U'月':
+      return U"ゲツヨービ";
+    case U'火':
+      return U"カヨービ";
+    case U'水':
+      return U"スイヨービ";
+    case U'木':
+      return U"モクヨービ";
+    case U'金':
+      return U"キンヨービ";
+    case U'土':
+      return U"ドヨービ";
+    case U'日':
+      return U"ニチヨービ";
+    default:
+      return {};
+  }
+}
+
 // Japanese punctuation that the pre-pass reads itself: pauses, and marks
 // that only separate words.
 std::optional<Pause> PunctuationPause(char32_t c) {
@@ -280,6 +302,14 @@ class Reader {
         return i + 1;
       case U'@':
         Word(U"アット");
+        return i + 1;
+      case U'(':
+        if (const std::u32string_view day = WeekdayName(after);
+            !day.empty() && At(i + 2) == U')') {
+          Word(day);  // 4月1日（水） シガツ ツイタチ スイヨービ
+          return i + 3;
+        }
+        writer_.StartWord();
         return i + 1;
       case U'~':
       case U'〜':

@@ -38,6 +38,8 @@ TEST(ComposeReading, ReadsNumbersInText) {
       {u"$5", "ゴドル"},
       {u"090-1234-5678", "ゼロキューゼロノ イチニサンヨンノ ゴロクナナハチ"},
       {u"①と②", "イチ ト ニ"},
+      {u"4月1日（水）", "シガツ ツイタチ スイヨービ"},
+      {u"(日)", "ニチヨービ"},
   };
   for (const PlainCase& c : cases) {
     EXPECT_EQ(ReadPlain(c.text), c.reading) << Utf8(Utf16ToUtf32(c.text));
