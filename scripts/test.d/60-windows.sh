@@ -56,6 +56,9 @@ printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
 TALVORO_STANDIN_LOG="$(winepath -w "$work/standin.log")"
 
+echo "--- a second start's hand-over record, to any window titled Talvoro"
+driver impostor "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
+
 echo "--- the Speech Platform runtime absent"
 wine "$bin/tests/win32/EngineTest.exe" absent
 start_talvoro

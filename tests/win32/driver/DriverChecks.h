@@ -7,6 +7,8 @@
 
 void LayoutChecks(const TalvoroWindows& windows);
 void SpeedBoxChecks(const TalvoroWindows& windows);
+// Starts PROGRAM while a window of another class is titled "Talvoro".
+void ImpostorChecks(const std::wstring& programPath);
 void AbsentRuntimeChecks(const TalvoroWindows& windows);
 void SpeechChecks(const TalvoroWindows& windows);
 void HandOverChecks(const TalvoroWindows& windows,

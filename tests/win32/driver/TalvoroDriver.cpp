@@ -1,6 +1,9 @@
 // Drives a running Talvoro from another process in the same Wine prefix and
 // checks what it does. One command per run:
 //
+//   impostor PROGRAM       a second start's record, sent to a window of
+//                          another program titled "Talvoro" (no Talvoro
+//                          may run)
 //   layout                 controls, styles, identifiers, places; SpeedBox
 //   absent                 the runtime absent: the queue drains silently
 //   speech                 Read, Clear, Pause, Resume, STOP (stand-in runtime)
@@ -56,8 +59,13 @@ int Index(const wchar_t* text) {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
-  if (command == L"chain-viewer" && argc > 2)
+  if (command == L"chain-viewer" && argc > 2) {
     return RunClipboardViewer(argv[2]);
+  }
+  if (command == L"impostor" && argc > 2) {
+    ImpostorChecks(argv[2]);
+    return CheckSummary();
+  }
   TalvoroWindows windows;
   if (!FindTalvoro(windows)) return CheckSummary();
 
