@@ -33,12 +33,13 @@ double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// Starts as the short text does, so that only the length differs.
 std::u16string LongText() {
   const std::u16string sentence =
       u"吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
       u"何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している"
       u"。";
-  std::u16string text;
+  std::u16string text = kShortText;
   while (text.size() < kLongTextBytes / 2) text += sentence;
   text.resize(kLongTextBytes / 2);
   return text;
@@ -124,7 +125,7 @@ double CpuSeconds() {
 }
 
 struct Reactions {
-  std::vector<double> pause, resume, purge;
+  std::vector<double> pause, resume, purge, done, heard;
 };
 
 Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
@@ -150,6 +151,21 @@ Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
       reactions.resume.push_back(Ms(*sound - resumed));
     if (auto silent = recorder.SilenceFrom(purged, milliseconds(150)))
       reactions.purge.push_back(Ms(*silent - purged));
+
+    // A short text spoken to its end: when the status says done against
+    // when the sink fell silent.
+    auto ending = NewVoice(engine);
+    const auto spoken = Clock::now();
+    ending->Speak(kShortText);
+    WaitForState(*ending, SPRS_DONE, milliseconds(10000));
+    const auto done = Clock::now();
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto heard = recorder.SoundSpan(spoken, Clock::now());
+    if (auto first = recorder.FirstSound(spoken)) {
+      reactions.heard.push_back(Ms(*first - spoken));
+      if (auto silent = recorder.SilenceFrom(*first + heard, milliseconds(100)))
+        reactions.done.push_back(Ms(done - *silent));
+    }
   }
   return reactions;
 }
@@ -221,8 +237,11 @@ int main() {
               "peak memory speaking 1 MiB", peak / 1024.0, baseline / 1024.0);
   std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
+  PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
+           "heard; espeak-ng starts with ~30 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");
+  PrintRow("sink silent at the end -> status done", reactions.done, "heard");
   return 0;
 }

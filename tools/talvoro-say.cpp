@@ -1,4 +1,7 @@
-// talvoro-say: Talvoro's command-line companion.
+// talvoro-say: Talvoro's command-line companion. Speaks Japanese text
+// through the same core as the desktop program (substitution, then the
+// speech queue and voice control) with the Linux engine, or shows what the
+// steps make of it.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -7,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "speech/TextCleaning.h"
+#include "speech/linux/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
+#include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
 
@@ -17,9 +23,16 @@ constexpr int kExitUsage = 2;
 
 struct Options {
   bool print = false;
+  bool clean = false;
+  bool reading = false;
+  bool voices = false;
   std::string table;
   bool noSubstitute = false;
   bool utf16 = false;
+  int rate = 0;
+  int volume = 100;
+  std::string voice;
+  std::string wav;
   std::vector<std::string> words;
 };
 
@@ -53,16 +66,68 @@ std::u16string InputText(const Options& options, TextEncoding encoding) {
   return Utf8ToUtf16(joined);
 }
 
+int ListVoices() {
+  const std::vector<LinuxVoiceDescription> voices = ListLinuxVoices();
+  if (voices.empty()) {
+    std::string error;
+    CheckLinuxSpeech(error);
+    std::cerr << "talvoro-say: no voice: " << error << '\n';
+    return kExitSpeechUnavailable;
+  }
+  for (const LinuxVoiceDescription& voice : voices)
+    std::cout << voice.espeakName << '\t' << voice.attributes << '\n';
+  return std::cout.flush() ? 0 : 1;
+}
+
+int PrintReading(std::u16string text) {
+  CleanSpeechText(text);  // as voice control cleans it before speaking
+  std::string reading, error;
+  if (!ReadForSpeech(text, reading, error)) {
+    std::cerr << "talvoro-say: cannot read the text: " << error << '\n';
+    return kExitSpeechUnavailable;
+  }
+  std::cout << reading;
+  return std::cout.flush() ? 0 : 1;
+}
+
+int PrintText(std::u16string text, const Options& options,
+              TextEncoding encoding) {
+  if (options.clean) CleanSpeechText(text);
+  WriteText(std::cout, text, encoding);
+  // Text from the arguments ends with a line break, as echo's does.
+  if (!options.words.empty() && encoding == TextEncoding::Utf8) {
+    std::cout << '\n';
+  }
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Rewrites Japanese text through Talvoro's substitution table.\n"
+      "Speaks Japanese text aloud through Talvoro's substitution table and "
+      "speech core.\n"
       "The text is the arguments joined by single spaces, or standard input "
-      "when there are none."};
+      "when there are none.\n"
+      "Exit codes: 0 done, 1 output error, 2 bad usage or substitution "
+      "file, 3 no dictionary or espeak-ng data, 4 audio output failed (no "
+      "audio server, WAV file not written), 130 stopped by Ctrl+C."};
   Options options;
-  app.add_flag("--print", options.print,
-               "Write the rewritten text to standard output");
+  auto* print = app.add_flag(
+      "--print", options.print,
+      "Write the rewritten text to standard output instead of speaking it");
+  app.add_flag("--clean", options.clean,
+               "With --print: also remove CR LF pairs and middle dots as "
+               "voice control does")
+      ->needs(print);
+  auto* reading = app.add_flag(
+      "--reading", options.reading,
+      "Write the kana that would be voiced, a clause a line, instead of "
+      "speaking");
+  auto* voices =
+      app.add_flag("--voices", options.voices,
+                   "List the voice tokens with their attributes, and end");
   app.add_option("--table", options.table,
                  "Substitution file (default: DataFile.ini in the working "
                  "directory, when it exists)");
@@ -70,7 +135,18 @@ int main(int argc, char** argv) {
                "Do not rewrite the text");
   app.add_flag("--utf16", options.utf16,
                "Standard input and output are raw UTF-16LE units, no BOM");
+  app.add_option("--rate", options.rate,
+                 "Speaking rate, -10 (a third) to 10 (three times as fast); "
+                 "0 is normal");
+  app.add_option("--volume", options.volume, "Volume, 0 to 100")
+      ->check(CLI::Range(0, 100));
+  app.add_option("--voice", options.voice,
+                 "Voice to speak with, by name or espeak name (see --voices)");
+  app.add_option("--wav", options.wav,
+                 "Write the speech to this WAV file instead of playing it");
   app.add_option("text", options.words, "The text");
+  print->excludes(reading)->excludes(voices);
+  reading->excludes(voices);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -80,10 +156,19 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  if (!options.print) {
-    std::cerr << "talvoro-say: nothing to do; use --print\n";
+  if (options.voices) return ListVoices();
+  if (!options.voice.empty() && !options.print && !options.reading &&
+      !LinuxVoiceExists(options.voice)) {
+    std::string error;
+    if (!CheckLinuxSpeech(error)) {
+      std::cerr << "talvoro-say: cannot speak: " << error << '\n';
+      return kExitSpeechUnavailable;
+    }
+    std::cerr << "talvoro-say: no voice named \"" << options.voice
+              << "\"; --voices lists them\n";
     return kExitUsage;
   }
+
   bool tableFailed = false;
   const auto table = LoadTable(options, tableFailed);
   if (tableFailed) return kExitUsage;
@@ -93,11 +178,15 @@ int main(int argc, char** argv) {
   std::u16string text = InputText(options, encoding);
   if (table) text = ApplySubstitutions(text, *table);
 
-  WriteText(std::cout, text, encoding);
-  // Text from the arguments ends with a line break, as echo's does.
-  if (!options.words.empty() && encoding == TextEncoding::Utf8) {
-    std::cout << '\n';
-  }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  if (options.print) return PrintText(std::move(text), options, encoding);
+  if (options.reading) return PrintReading(std::move(text));
+
+  SpeakRequest request;
+  request.text = std::move(text);
+  request.rate = options.rate;
+  request.engine.wavPath = options.wav;
+  request.engine.preferredVoice = options.voice;
+  request.engine.volume = options.volume;
+  request.engine.applicationName = "talvoro-say";
+  return SpeakThroughCore(request);
 }

@@ -2,7 +2,8 @@
 # named talvoro_test (record its monitor "talvoro_test.monitor"), exports
 # XDG_RUNTIME_DIR, PULSE_SERVER, PULSE_SINK and AUDIO_SERVER_PID. A silent
 # keep-alive stream keeps the idle null sink's latency low.
-# stop_audio_server ends both. Source this file; do not run it.
+# stop_audio_server ends both and removes the server's directory. Source
+# this file; do not run it.
 start_audio_server() {
   AUDIO_SERVER_DIR="$(mktemp -d)"
   export XDG_RUNTIME_DIR="$AUDIO_SERVER_DIR/run" PULSE_HOME="$AUDIO_SERVER_DIR/home"
@@ -21,14 +22,24 @@ start_audio_server() {
       AUDIO_KEEPALIVE_PID=$!
       return 0
     fi
+    if ! kill -0 "$AUDIO_SERVER_PID" 2>/dev/null; then break; fi
     sleep 0.05
   done
-  echo "PulseAudio did not start; see $AUDIO_SERVER_DIR/pulseaudio.log" >&2
+  echo "PulseAudio did not start:" >&2
+  cat "$AUDIO_SERVER_DIR/pulseaudio.log" >&2
   return 1
 }
 
 stop_audio_server() {
-  [ -n "${AUDIO_KEEPALIVE_PID:-}" ] && kill "$AUDIO_KEEPALIVE_PID" 2>/dev/null
-  [ -n "${AUDIO_SERVER_PID:-}" ] && kill "$AUDIO_SERVER_PID" 2>/dev/null && wait "$AUDIO_SERVER_PID" 2>/dev/null
-  AUDIO_SERVER_PID= AUDIO_KEEPALIVE_PID=
+  if [ -n "${AUDIO_KEEPALIVE_PID:-}" ]; then
+    kill "$AUDIO_KEEPALIVE_PID" 2>/dev/null || true
+    wait "$AUDIO_KEEPALIVE_PID" 2>/dev/null || true
+  fi
+  if [ -n "${AUDIO_SERVER_PID:-}" ]; then
+    kill "$AUDIO_SERVER_PID" 2>/dev/null || true
+    wait "$AUDIO_SERVER_PID" 2>/dev/null || true
+  fi
+  [ -n "${AUDIO_SERVER_DIR:-}" ] && rm -rf "$AUDIO_SERVER_DIR"
+  AUDIO_SERVER_PID= AUDIO_KEEPALIVE_PID= AUDIO_SERVER_DIR=
+  return 0
 }

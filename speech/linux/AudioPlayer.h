@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class PlaybackSource {
  public:
@@ -20,8 +21,9 @@ class PlaybackSource {
   // Everything pulled up to `mark` has been heard (or written).
   virtual void PlayedOut(std::uint64_t mark) = 0;
   // The output of player `playerId` broke down (the audio server went
-  // away): the speech is dropped.
-  virtual void PlaybackFailed(std::uint64_t playerId) = 0;
+  // away), for `reason`: the speech is dropped.
+  virtual void PlaybackFailed(std::uint64_t playerId,
+                              const std::string& reason) = 0;
 
  protected:
   ~PlaybackSource() = default;

@@ -31,7 +31,9 @@ class EspeakSynthesizer {
   // Synthesises `text` (UTF-8, plain text: no markup or phoneme codes are
   // interpreted) with the espeak voice `voiceName` at `speed`, handing the
   // audio to `sink` piece by piece as it is made. Waits while another
-  // thread synthesises. False when the sink stopped it or espeak failed.
+  // thread synthesises; a sink that waits (for room to put the audio)
+  // holds the others up meanwhile. False when the sink stopped it or
+  // espeak failed.
   bool Synthesize(std::string_view text, const std::string& voiceName,
                   EspeakSpeed speed, const SampleSink& sink);
 

@@ -116,6 +116,7 @@ class LinuxSpeechEngine final : public SpeechEngine {
     if (!reader) return nullptr;
     auto backend = std::make_shared<EngineBackend>();
     backend->options = options_;
+    backend->options.volume = std::clamp(options_.volume, 0, 100);
     backend->synthesizer = synthesizer;
     backend->voices = synthesizer->Voices();
     backend->preferredVoice =
@@ -170,6 +171,13 @@ std::vector<LinuxVoiceDescription> ListLinuxVoices() {
                       utf8::utf16to8(FormatTokenAttributes(voice.attributes))});
   }
   return voices;
+}
+
+bool LinuxVoiceExists(const std::string& name) {
+  std::string error;
+  const EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(error);
+  return synthesizer != nullptr &&
+         FindCatalogVoice(synthesizer->Voices(), name) >= 0;
 }
 
 bool ReadForSpeech(std::u16string_view text, std::string& reading,

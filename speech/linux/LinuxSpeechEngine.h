@@ -5,6 +5,7 @@
 // attributes (Language=411, Gender, Age, Name, Vendor).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ struct LinuxEngineOptions {
   // the user's server).
   std::string audioServer;
   std::string applicationName = "Talvoro";
+  // Scales the volume of every voice (0-100; the voice's own SetVolume
+  // applies on top).
+  int volume = 100;
+  // Called when the output breaks down (no audio server, the server went
+  // away or stopped taking audio, the WAV file could not be written), with
+  // a message; the text in progress then ends. Runs on a thread of the
+  // engine and must return quickly without calling into the engine.
+  std::function<void(const std::string& message)> onOutputError;
 };
 
 // Makes the engine. Null, with `error` saying why, only when the WAV file
@@ -49,6 +58,10 @@ struct LinuxVoiceDescription {
 // The voices the engine offers, female ones first; empty when espeak-ng
 // cannot start (see CheckLinuxSpeech).
 std::vector<LinuxVoiceDescription> ListLinuxVoices();
+
+// True when the engine offers a voice of that name (its Name attribute,
+// without regard to ASCII case, or its espeak name).
+bool LinuxVoiceExists(const std::string& name);
 
 // The kana that the engine hands to espeak-ng for `text`, clause by clause
 // (one clause a line). False, with `error`, when the dictionary is missing.

@@ -138,6 +138,7 @@ void LinuxVoice::ChangedLocked() {
 
 void LinuxVoice::DropSpeechLocked() {
   texts_.clear();
+  pulledTotal_ += ring_.Size();  // dropped samples count as gone past
   ring_.Clear();
   streamEnds_.clear();
   lastPulled_ = lastQueued_;
@@ -194,9 +195,10 @@ PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
   }
   if (moved) ++pullMark_;
   if (count > 0) {
-    if (volume_ < 100) {
+    const int volume = volume_ * backend_->options.volume / 100;
+    if (volume < 100) {
       for (std::size_t i = 0; i < count; ++i)
-        out[i] = static_cast<std::int16_t>(out[i] * volume_ / 100);
+        out[i] = static_cast<std::int16_t>(out[i] * volume / 100);
     }
     if (runningState_ != SPRS_IS_SPEAKING) {
       runningState_ = SPRS_IS_SPEAKING;
@@ -218,9 +220,14 @@ void LinuxVoice::PlayedOut(std::uint64_t mark) {
   }
 }
 
-void LinuxVoice::PlaybackFailed(std::uint64_t playerId) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (playerId == playerId_) DropSpeechLocked();
+void LinuxVoice::PlaybackFailed(std::uint64_t playerId,
+                                const std::string& reason) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (playerId != playerId_) return;  // a player replaced meanwhile
+    DropSpeechLocked();
+  }
+  if (backend_->options.onOutputError) backend_->options.onOutputError(reason);
 }
 
 // --- The synthesiser's side ------------------------------------------------

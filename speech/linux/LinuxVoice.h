@@ -53,7 +53,8 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   // PlaybackSource, called on the player's thread.
   Pulled Pull(std::int16_t* out, std::size_t max) override;
   void PlayedOut(std::uint64_t mark) override;
-  void PlaybackFailed(std::uint64_t playerId) override;
+  void PlaybackFailed(std::uint64_t playerId,
+                      const std::string& reason) override;
 
   void SynthesizerThread();
   void SynthesizeText(const std::u16string& text, std::uint64_t generation);

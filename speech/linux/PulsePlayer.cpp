@@ -9,11 +9,11 @@ using namespace std::chrono_literals;
 // Audio the server holds ahead of the speaker: short enough that pause and
 // purge are heard at once, long enough to ride out scheduling delays.
 constexpr pa_usec_t kTargetLatencyUs = 60 * 1000;
-// A server that has not set up the stream by then counts as missing.
-constexpr auto kConnectTimeout = 1000ms;
-// A server that takes no audio for this long while speech waits counts as
-// gone (it hangs, or the connection died without a word).
-constexpr auto kStallTimeout = 1500ms;
+// A missing or dead server is known at once (the connection is refused or
+// closed). These catch one that hangs: long enough for a server started on
+// demand, or an idle null sink waking up (which takes up to ~2 s).
+constexpr auto kConnectTimeout = 3000ms;
+constexpr auto kStallTimeout = 3000ms;
 constexpr pa_usec_t kCheckIntervalUs = 200 * 1000;
 
 void Unref(pa_operation* operation) {
@@ -52,7 +52,8 @@ PulsePlayer::PulsePlayer(PlaybackSource& source, std::uint64_t id,
   }
   if (!started_) {
     failed_ = true;
-    source_.PlaybackFailed(id_);
+    source_.PlaybackFailed(
+        id_, "cannot connect to the audio server: " + ContextError());
   }
 }
 
@@ -110,11 +111,15 @@ void PulsePlayer::OnContextState(pa_context* context, void* self) {
   auto* player = static_cast<PulsePlayer*>(self);
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+      player->connected_ = true;
       player->OpenStream();
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      player->Fail();
+      player->Fail((player->connected_
+                        ? "the audio server went away: "
+                        : "cannot connect to the audio server: ") +
+                   player->ContextError());
       break;
     default:
       break;
@@ -125,7 +130,8 @@ void PulsePlayer::OpenStream() {
   const pa_sample_spec spec{PA_SAMPLE_S16LE,
                             static_cast<std::uint32_t>(sampleRate_), 1};
   stream_ = pa_stream_new(context_, "Speech", &spec, nullptr);
-  if (stream_ == nullptr) return Fail();
+  if (stream_ == nullptr)
+    return Fail("cannot make a stream: " + ContextError());
   pa_stream_set_state_callback(stream_, OnStreamState, this);
   pa_stream_set_write_callback(stream_, OnWriteRequest, this);
   pa_buffer_attr attributes;
@@ -140,7 +146,7 @@ void PulsePlayer::OpenStream() {
   // A null device: the default sink (PULSE_SINK is honoured).
   if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr,
                                  nullptr) < 0)
-    Fail();
+    Fail("cannot play on the audio server: " + ContextError());
 }
 
 void PulsePlayer::OnStreamState(pa_stream* stream, void* self) {
@@ -153,7 +159,8 @@ void PulsePlayer::OnStreamState(pa_stream* stream, void* self) {
       break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-      player->Fail();
+      player->Fail("the audio server ended the stream: " +
+                   player->ContextError());
       break;
     default:
       break;
@@ -169,7 +176,8 @@ void PulsePlayer::OnWriteRequest(pa_stream*, std::size_t, void* self) {
 void PulsePlayer::WriteWaiting() {
   if (!ready_ || failed_) return;
   std::size_t writable = pa_stream_writable_size(stream_);
-  if (writable == static_cast<std::size_t>(-1)) return Fail();
+  if (writable == static_cast<std::size_t>(-1))
+    return Fail("the audio server stream broke: " + ContextError());
   backlogged_ = false;
   for (;;) {
     const std::size_t room = std::min(writable / 2, scratch_.size());
@@ -177,7 +185,7 @@ void PulsePlayer::WriteWaiting() {
     if (pulled.count > 0) {
       if (pa_stream_write(stream_, scratch_.data(), pulled.count * 2, nullptr,
                           0, PA_SEEK_RELATIVE) < 0)
-        return Fail();
+        return Fail("cannot send audio to the server: " + ContextError());
       writable -= pulled.count * 2;
       wroteSinceDrain_ = true;
     }
@@ -225,17 +233,23 @@ void PulsePlayer::OnTimer(pa_mainloop_api*, pa_time_event* event,
 void PulsePlayer::CheckProgress() {
   const Clock::time_point now = Clock::now();
   if (!ready_) {
-    if (now - created_ > kConnectTimeout) Fail();
+    if (now - created_ > kConnectTimeout)
+      Fail("the audio server did not answer");
     return;
   }
   const bool waitingOnServer = backlogged_ || pendingDrains_ > 0;
   if (!paused_ && waitingOnServer && now - lastProgress_ > kStallTimeout)
-    Fail();
+    Fail("the audio server stopped taking audio");
 }
 
-void PulsePlayer::Fail() {
+void PulsePlayer::Fail(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
   ready_ = false;
-  source_.PlaybackFailed(id_);
+  source_.PlaybackFailed(id_, reason);
+}
+
+std::string PulsePlayer::ContextError() const {
+  return context_ ? pa_strerror(pa_context_errno(context_))
+                  : "no PulseAudio client";
 }

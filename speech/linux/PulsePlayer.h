@@ -1,9 +1,10 @@
 // Plays a voice's speech through the PulseAudio client API (PipeWire serves
 // it too), on the threaded main loop's thread. Pause corks the stream and
 // flush drops what the server holds, both within a few tens of
-// milliseconds. A server that is missing, refuses the stream, goes away or
-// stops taking audio makes the player fail within about a second: the
-// voice then drops its speech, and its next text makes a new player.
+// milliseconds. A server that is missing, refuses the stream or goes away
+// makes the player fail at once, one that hangs (takes no audio) within a
+// few seconds: the voice then drops its speech, and its next text makes a
+// new player.
 #pragma once
 
 #include <pulse/pulseaudio.h>
@@ -51,7 +52,9 @@ class PulsePlayer final : public AudioPlayer {
   void WriteWaiting();
   void FinishPlayback(std::uint64_t mark);
   void CheckProgress();
-  void Fail();
+  void Fail(const std::string& reason);
+  // Why the server connection ended, from libpulse.
+  std::string ContextError() const;
 
   PlaybackSource& source_;
   const std::uint64_t id_;
@@ -63,7 +66,8 @@ class PulsePlayer final : public AudioPlayer {
   bool started_ = false;
 
   std::atomic<bool> failed_{false};
-  bool ready_ = false;
+  bool connected_ = false;  // the context has been ready
+  bool ready_ = false;      // the stream is ready
   bool paused_;
   bool backlogged_ = false;  // speech waits but the server takes none now
   bool wroteSinceDrain_ = false;

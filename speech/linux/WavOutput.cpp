@@ -69,7 +69,7 @@ void WavPlayer::Run() {
           source_.Pull(buffer.data(), buffer.size());
       if (pulled.count > 0 && !file_->Write(buffer.data(), pulled.count)) {
         failed_ = true;
-        source_.PlaybackFailed(id_);
+        source_.PlaybackFailed(id_, "cannot write the WAV file");
       }
       if (pulled.allPulled) source_.PlayedOut(pulled.mark);
       // A short pull means the source is empty for now and kicks again.

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Hides the MeCab dictionary, then espeak-ng's data, in a private mount
+# namespace (needs root), and checks that the engine fails cleanly: the
+# engine's own tests, and talvoro-say's message and exit code. Exit 77
+# (skipped) where mount namespaces are not available.
+set -uo pipefail
+tests="$1"
+say="$2"
+if ! unshare -m true 2>/dev/null; then
+  echo "no private mount namespace here (needs root): skipped"
+  exit 77
+fi
+empty="$(mktemp -d)"
+trap 'rmdir "$empty"' EXIT
+espeak_data="$(espeak-ng --version | sed -n 's/.*Data at: *//p')"
+failures=0
+
+# without NAME DIRECTORY WORD: hides DIRECTORY; WORD must be in the errors.
+without() {
+  local name="$1" directory="$2" word="$3"
+  [ -d "$directory" ] || { echo "FAIL: $name: $directory not found"; failures=$((failures + 1)); return; }
+  unshare -m bash -c '
+    mount --bind "$1" "$2" || exit 90
+    TALVORO_HIDDEN_SPEECH_DATA="$3" "$4" || exit 91
+    "$5" "今日は" 2>"$1.err"; code=$?
+    [ "$code" = 3 ] || { echo "talvoro-say exit code $code, expected 3"; exit 92; }
+    grep -q "$3" "$1.err" || { echo "talvoro-say said: $(cat "$1.err")"; exit 93; }
+    rm -f "$1.err"
+  ' _ "$empty" "$directory" "$word" "$tests" "$say" >"$empty.log" 2>&1
+  local code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "FAIL: $name (code $code):"; cat "$empty.log"
+    failures=$((failures + 1))
+  fi
+  rm -f "$empty.log" "$empty.err"
+}
+
+without "no MeCab dictionary" /var/lib/mecab/dic MeCab
+without "no espeak-ng data" "$espeak_data" espeak-ng
+
+[ "$failures" -eq 0 ] && echo "without speech data: all checks passed"
+exit "$failures"

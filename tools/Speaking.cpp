@@ -1,0 +1,100 @@
+#include "tools/Speaking.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "speech/SpeechQueue.h"
+#include "speech/VoiceControl.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Ctrl+C and SIGTERM are taken by a thread of their own (sigwait), so that
+// stopping may take the speech lock, which a signal handler must not.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    // Blocked before any other thread starts, so that every thread of the
+    // core and the engine inherits the mask and only sigwait receives them.
+    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    waiter_ = std::thread([this] {
+      int signal = 0;
+      if (sigwait(&signals_, &signal) == 0) received_ = signal;
+    });
+  }
+  ~StopSignals() {
+    if (received_ == 0) pthread_kill(waiter_.native_handle(), SIGTERM);
+    waiter_.join();
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  int Received() const { return received_; }
+
+ private:
+  sigset_t signals_;
+  sigset_t previous_;
+  std::atomic<int> received_{0};
+  std::thread waiter_;
+};
+
+}  // namespace
+
+int SpeakThroughCore(const SpeakRequest& request) {
+  std::string error;
+  if (!CheckLinuxSpeech(error)) {
+    std::cerr << "talvoro-say: cannot speak: " << error << '\n';
+    return kExitSpeechUnavailable;
+  }
+  std::mutex outputMutex;
+  std::string outputError;
+  LinuxEngineOptions options = request.engine;
+  options.onOutputError = [&](const std::string& message) {
+    std::lock_guard<std::mutex> lock(outputMutex);
+    if (outputError.empty()) outputError = message;
+  };
+
+  StopSignals stopSignals;
+  int result = 0;
+  {
+    std::unique_ptr<SpeechEngine> engine =
+        CreateLinuxSpeechEngine(options, error);
+    if (!engine) {
+      std::cerr << "talvoro-say: " << error << '\n';
+      return kExitOutputFailed;
+    }
+    InstallSpeechEngine(engine.get());
+    // The rate reaches voice control as the speed box's text would.
+    const std::string rateDigits = std::to_string(request.rate);
+    const std::u16string rateText(rateDigits.begin(), rateDigits.end());
+    InstallSpeedTextSource([rateText] { return rateText; });
+
+    if (const std::uint32_t code = QueueTextForReading(request.text)) {
+      std::cerr << "talvoro-say: cannot start the speech worker (error " << code
+                << ")\n";
+      result = 1;
+    }
+    while (result == 0 && !WaitForSpeechIdle(milliseconds(50))) {
+      // StopSpeech acts only once the voice reports speech; until then it
+      // is asked again.
+      if (stopSignals.Received() != 0) StopSpeech();
+    }
+    InstallSpeechEngine(nullptr);
+  }  // the engine, and with it the WAV file, is finished here
+
+  if (stopSignals.Received() != 0) return kExitInterrupted;
+  std::lock_guard<std::mutex> lock(outputMutex);
+  if (!outputError.empty()) {
+    std::cerr << "talvoro-say: " << outputError << '\n';
+    return kExitOutputFailed;
+  }
+  return result;
+}
