@@ -69,6 +69,7 @@ expect_exit "the EXIT button, the runtime absent,"
 echo "--- the stand-in runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
 wine "$bin/tests/win32/EngineTest.exe" standin
+driver datafile "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
 # A clipboard viewer of the test's own joins the chain first, so that it is
 # the program's next viewer.
 viewer_log="$(winepath -w "$work/viewer.log")"

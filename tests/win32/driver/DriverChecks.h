@@ -9,6 +9,9 @@ void LayoutChecks(const TalvoroWindows& windows);
 void SpeedBoxChecks(const TalvoroWindows& windows);
 // Starts PROGRAM while a window of another class is titled "Talvoro".
 void ImpostorChecks(const std::wstring& programPath);
+// Starts PROGRAM with DataFile.ini missing and with it held open (no
+// Talvoro may run; the stand-in runtime registered).
+void DataFileChecks(const std::wstring& programPath);
 void AbsentRuntimeChecks(const TalvoroWindows& windows);
 void SpeechChecks(const TalvoroWindows& windows);
 void HandOverChecks(const TalvoroWindows& windows,

@@ -9,7 +9,9 @@ using namespace std::chrono_literals;
 HWND FindMainWindow(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (HWND window = FindWindowW(L"Talvoro", L"Talvoro")) return window;
+    // Shown, and so done with its creation.
+    HWND window = FindWindowW(L"Talvoro", L"Talvoro");
+    if (window != nullptr && IsWindowVisible(window)) return window;
     if (std::chrono::steady_clock::now() >= deadline) return nullptr;
     Pause(50ms);
   }

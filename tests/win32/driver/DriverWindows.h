@@ -16,7 +16,7 @@ struct TalvoroWindows {
   HWND buttons[6] = {};  // Read, Clear, Pause, Resume, STOP, EXIT
 };
 
-// The main window: class "Talvoro", title "Talvoro".
+// The main window (class "Talvoro", title "Talvoro") once it is shown.
 HWND FindMainWindow(std::chrono::milliseconds timeout);
 // The main window and its controls; false (and a failed check) when the
 // window does not come within `timeout`.

@@ -4,6 +4,8 @@
 //   impostor PROGRAM       a second start's record, sent to a window of
 //                          another program titled "Talvoro" (no Talvoro
 //                          may run)
+//   datafile PROGRAM       DataFile.ini missing, and held open by the test
+//                          (no Talvoro may run; the stand-in registered)
 //   layout                 controls, styles, identifiers, places; SpeedBox
 //   absent                 the runtime absent: the queue drains silently
 //   speech                 Read, Clear, Pause, Resume, STOP (stand-in runtime)
@@ -61,6 +63,10 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"chain-viewer" && argc > 2) {
     return RunClipboardViewer(argv[2]);
+  }
+  if (command == L"datafile" && argc > 2) {
+    DataFileChecks(argv[2]);
+    return CheckSummary();
   }
   if (command == L"impostor" && argc > 2) {
     ImpostorChecks(argv[2]);
