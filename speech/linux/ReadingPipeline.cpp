@@ -522,6 +522,9 @@ class Reader {
       }
       if (!m.pronunciation.empty()) {
         writer_.Append(m.pronunciation);
+        if (surface.ends_with(U'月') && m.pronunciation.ends_with(U"ガツ")) {
+          writer_.SetMonthJustRead();  // 四月 as one word: 四月一日 ツイタチ
+        }
       } else {
         std::u32string kana;
         for (char32_t c : surface) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "speech/linux/KanaRules.h"
@@ -62,6 +63,8 @@ TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
        "ニセンニジューロクネン ジューニガツ ミッカニ サンボンノ ペンオ "
        "カッタ"},
       {"12月1日", "ジューニガツ ツイタチ"},
+      {"四月一日に", "シガツ ツイタチニ"},
+      {"一日中", "イチニチチュー"},
       {"4月7日9時", "シガツ ナノカ クジ"},
       {"10分待つ", "ジュップン マツ"},
       {"十分です", "ジューブンデス"},  // enough, not ten minutes
@@ -136,6 +139,27 @@ TEST_F(JapaneseReadingTest, EspeakReadsTheMixedTextAsJapanese) {
   ASSERT_TRUE(phonemes.has_value()) << "espeak-ng's ja voice is missing";
   EXPECT_EQ(phonemes->find("(en)"), std::string::npos) << reading << "\n"
                                                        << *phonemes;
+}
+
+// Random texts over letters, numerals, signs and marks that have tripped
+// espeak-ng or the rules before.
+TEST_F(JapaneseReadingTest, EspeakReadsRandomTextAsJapanese) {
+  std::u32string pool;
+  for (char32_t c = U'ぁ'; c <= U'ヿ'; ++c) pool += c;
+  pool +=
+      U"漢字東京日本語鬱臺々〆〇一二十百万円本分日月人つ年時ー〜・、。！？"
+      U"abcXYZ0123456789.,:-+%&=@~()（）「」 \n";
+  std::mt19937 random(1234);
+  for (int n = 0; n < 5000 && !HasFailure(); ++n) {
+    std::u32string text(1 + random() % 16, U' ');
+    for (char32_t& c : text) c = pool[random() % pool.size()];
+    const std::string reading = reader_->Read(Utf16(Utf8(text)));
+    ASSERT_TRUE(OnlySpeakable(reading)) << Utf8(text) << " → " << reading;
+    const std::optional<std::string> phonemes = JapanesePhonemes(reading);
+    ASSERT_TRUE(phonemes.has_value());
+    EXPECT_EQ(phonemes->find("(en)"), std::string::npos)
+        << Utf8(text) << " → " << reading << " → " << *phonemes;
+  }
 }
 #endif
 
