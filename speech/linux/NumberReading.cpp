@@ -38,6 +38,11 @@ constexpr CounterException kDayOrdinals[] = {
     {"10", U"トーカメ"}};
 constexpr CounterException kPeopleOrdinals[] = {{"1", U"ヒトリメ"},
                                                 {"2", U"フタリメ"}};
+constexpr CounterException kThingOrdinals[] = {
+    {"1", U"ヒトツメ"}, {"2", U"フタツメ"}, {"3", U"ミッツメ"},
+    {"4", U"ヨッツメ"}, {"5", U"イツツメ"}, {"6", U"ムッツメ"},
+    {"7", U"ナナツメ"}, {"8", U"ヤッツメ"}, {"9", U"ココノツメ"},
+    {"10", U"トーメ"}};
 constexpr CounterException kAge[] = {{"20", U"ハタチ"}};
 
 CounterRule Rule(std::u32string_view surface, std::u32string_view plain,
@@ -121,6 +126,28 @@ std::vector<CounterRule> MakeCounters() {
       Rule(U"個目", U"コメ", kSokuonAll),
       Rule(U"本目", U"ホンメ", U"ポンメ", U"ボンメ", kSokuonAll),
       WithExceptions(Rule(U"つ", U""), kThings),
+      WithExceptions(Rule(U"つ目", U"メ"), kThingOrdinals),
+      WithFour(Rule(U"年度", U"ネンド"), U"ヨ"),
+      WithFour(Rule(U"円玉", U"エンダマ"), U"ヨ"),
+      Rule(U"世紀", U"セーキ", kSokuonOneEightTen),
+      Rule(U"丁目", U"チョーメ", kSokuonOneEightTen),
+      Rule(U"曲", U"キョク", kSokuonAll),
+      Rule(U"校", U"コー", kSokuonAll),
+      Rule(U"期", U"キ", kSokuonAll),
+      Rule(U"社", U"シャ", kSokuonOneEightTen),
+      Rule(U"章", U"ショー"),
+      Rule(U"部", U"ブ"),
+      Rule(U"巻", U"カン"),
+      Rule(U"話", U"ワ"),
+      Rule(U"代", U"ダイ"),
+      Rule(U"番地", U"バンチ"),
+      Rule(U"条", U"ジョー"),
+      Rule(U"段", U"ダン"),
+      Rule(U"度目", U"ドメ"),
+      Rule(U"割", U"ワリ"),
+      Rule(U"秒間", U"ビョーカン"),
+      Rule(U"号室", U"ゴーシツ"),
+      Rule(U"号車", U"ゴーシャ"),
       WithExceptions(Rule(U"日間", U"ニチカン"), kDaySpans),
       Rule(U"枚", U"マイ"),
       Rule(U"台", U"ダイ"),
