@@ -29,6 +29,7 @@ function(talvoro_japanese_reading_targets)
 
   add_library(talvoro_japanese_reading STATIC
     ${dir}/JapaneseReading.cpp
+    ${dir}/KanjiReadings.cpp
     ${dir}/MecabAnalyzer.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "speech/linux/KanaRules.h"
+#include "speech/linux/KanjiReadings.h"
 
 namespace {
 
@@ -139,6 +140,12 @@ std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {
     }
     if (words == 1 && word->stat == MECAB_NOR_NODE) {
       reading = Pronunciation(SplitFeature(word->feature));
+    }
+  }
+  if (reading.empty()) {
+    if (!kanjidic_) kanjidic_ = LoadKanjidic(kKanjidicPath);
+    if (const auto found = kanjidic_->find(kanji); found != kanjidic_->end()) {
+      reading = found->second;
     }
   }
   singleKanji_.emplace(kanji, reading);

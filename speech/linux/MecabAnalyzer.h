@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +26,9 @@ class MecabAnalyzer {
   MecabAnalyzer& operator=(const MecabAnalyzer&) = delete;
 
   // The morphemes of `run` with their pronunciations (feature field 8). A
-  // word unknown to the dictionary is read kanji by kanji where MeCab knows
-  // each kanji on its own, and otherwise has no pronunciation.
+  // word unknown to the dictionary is read kanji by kanji, as MeCab reads
+  // each kanji on its own or else as KANJIDIC does; a kanji neither knows
+  // is left out.
   std::vector<Morpheme> Analyze(std::u32string_view run);
 
  private:
@@ -34,7 +36,8 @@ class MecabAnalyzer {
                 std::unique_ptr<MeCab::Tagger> tagger,
                 std::unique_ptr<MeCab::Lattice> lattice,
                 std::unique_ptr<MeCab::Lattice> single);
-  // The pronunciation of one kanji standing alone, or empty.
+  // The pronunciation of one kanji standing alone, else its reading in
+  // KANJIDIC, or empty.
   std::u32string ReadSingleKanji(char32_t kanji);
 
   std::unique_ptr<MeCab::Model> model_;
@@ -42,4 +45,6 @@ class MecabAnalyzer {
   std::unique_ptr<MeCab::Lattice> lattice_;
   std::unique_ptr<MeCab::Lattice> single_;  // for ReadSingleKanji
   std::unordered_map<char32_t, std::u32string> singleKanji_;
+  // Loaded when a kanji is first missing from MeCab's dictionary.
+  std::optional<std::unordered_map<char32_t, std::u32string>> kanjidic_;
 };

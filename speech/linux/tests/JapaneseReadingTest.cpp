@@ -87,7 +87,8 @@ TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
       {"αとΩ", "アルファト オメガ"},
-      {"鬱", ""},  // unknown to ipadic: skipped, never spelled
+      {"鬱", "ウツ"},  // unknown to ipadic alone: KANJIDIC reads it
+      {"𠮷", ""},      // unknown to both: skipped, never spelled
       {"😀です", "デス"},
       {"※★", ""},
   };
