@@ -18,9 +18,11 @@ function(talvoro_japanese_reading_targets)
   # The parts that need no dictionary: folding, kana rules, numbers,
   # splitting, and the pipeline over any morpheme analyser.
   add_library(talvoro_reading_rules STATIC
+    ${dir}/Counters.cpp
     ${dir}/KanaRules.cpp
     ${dir}/LatinSpelling.cpp
     ${dir}/NumberReading.cpp
+    ${dir}/PhraseWriter.cpp
     ${dir}/ReadingPipeline.cpp
     ${dir}/ReadingSplit.cpp
     ${dir}/TextFolding.cpp)

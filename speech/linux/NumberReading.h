@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
+
+#include "speech/linux/Counters.h"
 
 // A number as written, ready to be read.
 struct WrittenNumber {
@@ -21,37 +22,6 @@ struct WrittenNumber {
   // Power of ten of a 万, 億, 兆 or 京 written after a decimal (1.5万), or 0.
   int unitAfterFraction = 0;
 };
-
-// A reading that replaces the whole number and its counter (2人 フタリ).
-struct CounterException {
-  std::string_view number;
-  std::u32string_view reading;
-};
-
-// How a counter is read after a number. Which counter form follows depends
-// on how the number ends: a geminated イッ, ロッ, ハッ, ジュッ or ヒャッ takes
-// `afterSokuon`, a ン (サン, セン, マン, and ヨン where `fourTakesAfterN`)
-// takes `afterN`, anything else `plain`. Empty forms mean `plain`.
-struct CounterRule {
-  std::u32string_view surface;
-  std::u32string_view plain;
-  std::u32string_view afterSokuon = {};
-  std::u32string_view afterN = {};
-  unsigned sokuon = 0;  // kSokuon* bits: which endings geminate
-  std::u32string_view four = U"ヨン";
-  std::u32string_view seven = U"ナナ";
-  std::u32string_view nine = U"キュー";
-  bool fourTakesAfterN = false;
-  std::span<const CounterException> exceptions = {};
-  bool month = false;  // 月: a following 1日 is the first of the month
-  bool day = false;    // 日: 1日 is ツイタチ only after a month
-};
-
-constexpr unsigned kSokuonOne = 1;
-constexpr unsigned kSokuonSix = 2;
-constexpr unsigned kSokuonEight = 4;
-constexpr unsigned kSokuonTen = 8;
-constexpr unsigned kSokuonHundred = 16;
 
 // The digits, signs and multipliers of a number at the start of a text.
 struct ScannedNumber {
@@ -69,9 +39,6 @@ ScannedNumber ScanDigits(std::u32string_view text);
 ScannedNumber ScanKanjiNumerals(std::u32string_view text);
 
 bool IsKanjiNumeral(char32_t c);
-
-// The longest counter whose surface starts `text`, or null.
-const CounterRule* MatchCounter(std::u32string_view text);
 
 // The reading of `number`, followed by `counter` when it is not null.
 // `afterMonth` tells that the number follows a month (12月1日 ツイタチ).

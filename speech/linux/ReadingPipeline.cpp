@@ -1,112 +1,14 @@
 #include "speech/linux/ReadingPipeline.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "speech/linux/KanaRules.h"
 #include "speech/linux/LatinSpelling.h"
 #include "speech/linux/NumberReading.h"
+#include "speech/linux/PhraseWriter.h"
 #include "speech/linux/TextFolding.h"
 
 namespace {
-
-enum class Pause { None, Clause, Sentence, Exclamation, Question };
-
-char32_t PauseMark(Pause pause) {
-  switch (pause) {
-    case Pause::Clause:
-      return U'、';
-    case Pause::Sentence:
-      return U'。';
-    case Pause::Exclamation:
-      return U'！';
-    case Pause::Question:
-      return U'？';
-    case Pause::None:
-      break;
-  }
-  return 0;
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Collects phrases ("words" to espeak-ng) and pauses into the output.
-class ReadingWriter {
- public:
-  // The next text starts a new word.
-  void StartWord() { Flush(); }
-
-  // Adds kana to the current word; a space in `kana` starts a new word.
-  void Append(std::u32string_view kana) {
-    for (char32_t c : kana) {
-      if (c == U' ') {
-        Flush();
-      } else {
-        word_ += c;
-      }
-    }
-    monthJustRead_ = false;
-  }
-
-  void AddPause(Pause pause) {
-    Flush();
-    pending_ = std::max(pending_, pause);
-    monthJustRead_ = false;
-  }
-
-  bool WordIsEmpty() const { return word_.empty(); }
-
-  // Set right after a month is read, so that a following 1日 is a date.
-  void SetMonthJustRead() { monthJustRead_ = true; }
-  bool MonthJustRead() const { return monthJustRead_; }
-
-  std::string Finish() {
-    Flush();
-    if (pending_ != Pause::None && !text_.empty()) {
-      text_ += PauseMark(pending_);
-    }
-    std::string utf8;
-    utf8.reserve(text_.size() * 3);
-    for (char32_t c : text_) AppendUtf8(c, utf8);
-    return utf8;
-  }
-
- private:
-  void Flush() {
-    if (word_.empty()) return;
-    const std::u32string kana = MakeSpeakableKana(word_);
-    word_.clear();
-    for (const std::u32string& piece :
-         CutLongWord(kana, kMaxSpokenWordLength)) {
-      if (!text_.empty()) {
-        text_ += pending_ == Pause::None ? U' ' : PauseMark(pending_);
-      }
-      pending_ = Pause::None;
-      text_ += piece;
-    }
-  }
-
-  std::u32string text_;
-  std::u32string word_;
-  Pause pending_ = Pause::None;
-  bool monthJustRead_ = false;
-};
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -578,7 +480,7 @@ class Reader {
 
   const MorphemeAnalyzer& analyze_;
   std::u32string text_;
-  ReadingWriter writer_;
+  PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one

@@ -1,0 +1,40 @@
+// The output of the reading step: phrases (the "words" espeak-ng reads,
+// made speakable and cut to its length limit) with pause marks between
+// them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Pauses, weakest first: the strongest of those between two phrases wins.
+enum class Pause { None, Clause, Sentence, Exclamation, Question };
+
+class PhraseWriter {
+ public:
+  // The next kana start a new phrase.
+  void StartWord() { Flush(); }
+
+  // Adds kana to the current phrase; a space in `kana` starts a new one.
+  void Append(std::u32string_view kana);
+
+  // A pause before the next phrase (none before the first).
+  void AddPause(Pause pause);
+
+  bool WordIsEmpty() const { return word_.empty(); }
+
+  // Set right after a month is read, so that a following 1日 is a date;
+  // anything appended after it clears it.
+  void SetMonthJustRead() { monthJustRead_ = true; }
+  bool MonthJustRead() const { return monthJustRead_; }
+
+  // The whole output as UTF-8, a pause at its end kept.
+  std::string Finish();
+
+ private:
+  void Flush();
+
+  std::u32string text_;
+  std::u32string word_;
+  Pause pending_ = Pause::None;
+  bool monthJustRead_ = false;
+};
