@@ -4,8 +4,7 @@
 set -euo pipefail
 source scripts/lib/preset.sh
 build_preset ci japanese_reading_tests
-ctest --preset ci -L linux -j "${TALVORO_JOBS}" -R \
-  '^(MakeSpeakableKana|CutLongWord|ReadNumber|ScanDigits|ScanKanjiNumerals|MatchCounter|SplitForReading|ComposeReading|JapaneseReadingTest)\.'
+ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
 
 build_preset fuzz fuzz_japanese_reading
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
