@@ -90,18 +90,24 @@ double Max(const std::vector<double>& values) {
 
 // Speak to first sample handed to the server, as voice control does it: a
 // new voice, set up, then Speak.
-std::vector<double> FirstAudioLatencies(SpeechEngine& engine,
-                                        const std::u16string& text) {
-  std::vector<double> latencies;
+struct Latencies {
+  std::vector<double> firstSample;
+  std::vector<double> speakCall;  // Speak itself, which copies the text
+};
+
+Latencies FirstAudioLatencies(SpeechEngine& engine,
+                              const std::u16string& text) {
+  Latencies latencies;
   for (int run = 0; run < kLatencyRuns; ++run) {
     auto voice = NewVoice(engine);
     const auto start = Clock::now();
     voice->Speak(text.c_str());
+    latencies.speakCall.push_back(Ms(Clock::now() - start));
     if (!WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000))) {
       std::fprintf(stderr, "no audio reached the server\n");
       std::exit(1);
     }
-    latencies.push_back(Ms(Clock::now() - start));
+    latencies.firstSample.push_back(Ms(Clock::now() - start));
     voice->Purge();
   }
   return latencies;
@@ -227,18 +233,22 @@ int main() {
   const Reactions reactions = MeasureReactions(*engine, *recorder);
 
   std::printf("Linux speech engine (espeak-ng + PulseAudio)\n");
-  PrintRow("speak -> first sample, 10 characters", shortLatency,
+  PrintRow("speak -> first sample, 10 characters", shortLatency.firstSample,
            "goal < 60 ms");
-  PrintRow("speak -> first sample, 1 MiB text", longLatency, "goal < 60 ms");
-  std::printf("  %-38s %7.2f                   (goal near 1)\n",
-              "ratio 1 MiB / 10 characters (medians)",
-              Median(longLatency) / Median(shortLatency));
+  PrintRow("speak -> first sample, 1 MiB text", longLatency.firstSample,
+           "goal < 60 ms");
+  std::printf(
+      "  %-38s %7.2f                   (goal near 1)\n",
+      "ratio 1 MiB / 10 characters (medians)",
+      Median(longLatency.firstSample) / Median(shortLatency.firstSample));
+  PrintRow("  of it, Speak copying the 1 MiB text", longLatency.speakCall,
+           "part of the 1 MiB figure");
   std::printf("  %-38s %7.1f MB (resident before: %.1f MB)   (goal < 150 MB)\n",
               "peak memory speaking 1 MiB", peak / 1024.0, baseline / 1024.0);
   std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
   PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
-           "heard; espeak-ng starts with ~30 ms of silence");
+           "heard; espeak-ng opens with ~50 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");

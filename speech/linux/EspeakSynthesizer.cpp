@@ -17,10 +17,16 @@ std::mutex g_espeakMutex;
 constexpr int kCallbackBufferMs = 20;
 
 struct SynthesisRun {
+  std::uintptr_t id = 0;
   const EspeakSynthesizer::SampleSink* sink = nullptr;
   sonicStream stretch = nullptr;  // null: no time stretch
   bool stopped = false;
 };
+
+// The synthesis under way and the number of the last one begun, which
+// each passes to espeak-ng as its user data; both under g_espeakMutex.
+SynthesisRun* g_currentRun = nullptr;
+std::uintptr_t g_lastRunId = 0;
 
 bool DeliverStretched(SynthesisRun& run, short* samples, int count) {
   if (count > 0 && !sonicWriteShortToStream(run.stretch, samples, count))
@@ -35,8 +41,11 @@ bool DeliverStretched(SynthesisRun& run, short* samples, int count) {
 }
 
 int SynthCallback(short* samples, int count, espeak_EVENT* events) {
-  auto* run = static_cast<SynthesisRun*>(events ? events->user_data : nullptr);
+  const auto id =
+      reinterpret_cast<std::uintptr_t>(events ? events->user_data : nullptr);
+  SynthesisRun* run = g_currentRun;
   if (run == nullptr || run->stopped) return 1;
+  if (id != run->id) return 0;  // left from an earlier synthesis: dropped
   // samples == null marks the end of the text.
   bool go_on = true;
   if (run->stretch != nullptr) {
@@ -46,6 +55,29 @@ int SynthCallback(short* samples, int count, espeak_EVENT* events) {
   }
   if (!go_on) run->stopped = true;
   return go_on ? 0 : 1;
+}
+
+espeak_ERROR RunSynthesis(const char* text, std::size_t size,
+                          SynthesisRun& run) {
+  run.id = ++g_lastRunId;
+  g_currentRun = &run;
+  // Neither espeakSSML nor espeakPHONEMES: the text is plain text.
+  const espeak_ERROR result = espeak_Synth(
+      text, size, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE,
+      nullptr, reinterpret_cast<void*>(run.id));
+  g_currentRun = nullptr;
+  return result;
+}
+
+// A synthesis stopped half-way leaves sound in espeak-ng that would open
+// the next text as a faint buzz (espeak_Cancel does not clear it); a full
+// stop synthesised and thrown away takes it.
+void FlushStoppedSynthesis() {
+  const EspeakSynthesizer::SampleSink discard =
+      [](const std::int16_t*, std::size_t) { return true; };
+  SynthesisRun run{0, &discard, nullptr, false};
+  static const char kFullStop[] = "。";
+  RunSynthesis(kFullStop, sizeof kFullStop, run);
 }
 
 struct SonicDeleter {
@@ -125,11 +157,10 @@ bool EspeakSynthesizer::Synthesize(std::string_view text,
     if (!stretch) return false;
     sonicSetSpeed(stretch.get(), static_cast<float>(speed.timeScale));
   }
-  SynthesisRun run{&sink, stretch.get(), false};
+  SynthesisRun run{0, &sink, stretch.get(), false};
   const std::string terminated(text);
-  // Neither espeakSSML nor espeakPHONEMES: the text is plain text.
   const espeak_ERROR result =
-      espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER,
-                   0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &run);
+      RunSynthesis(terminated.c_str(), terminated.size() + 1, run);
+  if (run.stopped) FlushStoppedSynthesis();
   return result == EE_OK && !run.stopped;
 }

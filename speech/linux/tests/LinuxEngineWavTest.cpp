@@ -299,6 +299,30 @@ TEST(WavVoice, PurgeEndsAPausedTextAtOnce) {
   EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
 }
 
+TEST(WavVoice, TextAfterAPurgeStartsClean) {
+  // A purge stops the synthesis half-way; nothing of it may sound at the
+  // start of the next text.
+  ScratchDirectory directory;
+  const auto path = directory.Path() / "after.wav";
+  {
+    auto engine = MakeEngine(path);
+    auto purged = MakeVoice(*engine);
+    purged->Pause();  // writes nothing: the synthesis stops at a full ring
+    const std::u16string text = std::u16string(200, u'あ') + u"。";
+    purged->Speak(text.c_str());
+    std::this_thread::sleep_for(milliseconds(300));
+    purged->Purge();
+    purged.reset();
+    auto voice = MakeVoice(*engine);
+    voice->Speak(kSentence);
+    ASSERT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  WavContents wav = ReadWav(path);
+  ASSERT_GT(wav.Peak(), 3000);
+  wav.samples.resize(wav.sampleRate * 30 / 1000);  // espeak-ng starts silent
+  EXPECT_LT(wav.Peak(), 50);
+}
+
 TEST(WavVoice, WaitForChangeBlocksUntilTheStatusChanges) {
   ScratchDirectory directory;
   auto engine = MakeEngine(directory.Path() / "wait.wav");
