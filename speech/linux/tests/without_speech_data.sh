@@ -12,13 +12,17 @@ if ! unshare -m true 2>/dev/null; then
 fi
 empty="$(mktemp -d)"
 trap 'rmdir "$empty"' EXIT
-espeak_data="$(espeak-ng --version | sed -n 's/.*Data at: *//p')"
+espeak_data=
+for directory in /usr/lib/*/espeak-ng-data /usr/share/espeak-ng-data; do
+  [ -f "$directory/phontab" ] && { espeak_data="$directory"; break; }
+done
 failures=0
 
 # without NAME DIRECTORY WORD: hides DIRECTORY; WORD must be in the errors.
 without() {
   local name="$1" directory="$2" word="$3"
-  [ -d "$directory" ] || { echo "FAIL: $name: $directory not found"; failures=$((failures + 1)); return; }
+  [ -n "$directory" ] && [ -d "$directory" ] ||
+    { echo "FAIL: $name: no such directory [$directory]"; failures=$((failures + 1)); return; }
   unshare -m bash -c '
     mount --bind "$1" "$2" || exit 90
     TALVORO_HIDDEN_SPEECH_DATA="$3" "$4" || exit 91
