@@ -26,13 +26,13 @@ ClientSize ReadClientSize(HWND window) {
 
 HWND CreateControl(HWND window, HINSTANCE instance, ControlIndex index,
                    const ControlLayout& layout) {
-  const ControlSpec& spec = kControlSpecs[index];
+  const ControlSpec& control = kControlSpecs[index];
   const ControlRect& at = layout[index];
   return CreateWindowExW(
-      0, WideCopy(spec.className).c_str(), WideCopy(spec.text).c_str(),
-      spec.style, at.x, at.y, at.width, at.height, window,
-      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(spec.identifier)), instance,
-      nullptr);
+      0, WideCopy(control.className).c_str(), WideCopy(control.text).c_str(),
+      control.style, at.x, at.y, at.width, at.height, window,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.identifier)),
+      instance, nullptr);
 }
 
 // Default height, default weight, ClearType, "Segoe UI" and, when that
