@@ -127,9 +127,9 @@ void PulsePlayer::OnContextState(pa_context* context, void* self) {
 }
 
 void PulsePlayer::OpenStream() {
-  const pa_sample_spec spec{PA_SAMPLE_S16LE,
-                            static_cast<std::uint32_t>(sampleRate_), 1};
-  stream_ = pa_stream_new(context_, "Speech", &spec, nullptr);
+  const pa_sample_spec format{PA_SAMPLE_S16LE,
+                              static_cast<std::uint32_t>(sampleRate_), 1};
+  stream_ = pa_stream_new(context_, "Speech", &format, nullptr);
   if (stream_ == nullptr)
     return Fail("cannot make a stream: " + ContextError());
   pa_stream_set_state_callback(stream_, OnStreamState, this);
@@ -137,7 +137,7 @@ void PulsePlayer::OpenStream() {
   pa_buffer_attr attributes;
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.tlength =
-      static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+      static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &format));
   attributes.prebuf = static_cast<std::uint32_t>(-1);
   attributes.minreq = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(-1);

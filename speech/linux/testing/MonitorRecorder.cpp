@@ -13,18 +13,18 @@ constexpr std::uint8_t kChannels = 2;   // stereo: no downmix in between
 
 std::unique_ptr<MonitorRecorder> MonitorRecorder::Start(
     const std::string& server, const std::string& source, std::string& error) {
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
+  const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, kChannels};
   pa_buffer_attr attributes;
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(
-      pa_usec_to_bytes(kBlock.count() * 1000, &spec));
+      pa_usec_to_bytes(kBlock.count() * 1000, &format));
   attributes.tlength = attributes.prebuf = attributes.minreq =
       static_cast<std::uint32_t>(-1);
   int code = 0;
   pa_simple* stream =
       pa_simple_new(server.empty() ? nullptr : server.c_str(),
                     "Talvoro test recorder", PA_STREAM_RECORD, source.c_str(),
-                    "monitor", &spec, nullptr, &attributes, &code);
+                    "monitor", &format, nullptr, &attributes, &code);
   if (stream == nullptr) {
     error = std::string("cannot record ") + source + ": " + pa_strerror(code);
     return nullptr;
