@@ -11,7 +11,24 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "speech/SpeechEngine.h"
+#include "speech/linux/LinuxSpeechEngine.h"
+
+inline std::unique_ptr<SpeechEngine> MakeEngineWith(
+    const LinuxEngineOptions& options) {
+  std::string error;
+  auto engine = CreateLinuxSpeechEngine(options, error);
+  EXPECT_TRUE(engine) << error;
+  return engine;
+}
+
+inline std::unique_ptr<EngineVoice> MakeVoice(SpeechEngine& engine) {
+  std::unique_ptr<EngineVoice> voice;
+  EXPECT_GE(engine.CreateVoice(voice), 0);
+  return voice;
+}
 
 inline std::uint32_t RunningState(EngineVoice& voice) {
   VoiceStatus status;

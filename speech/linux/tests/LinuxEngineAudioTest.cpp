@@ -32,16 +32,7 @@ std::u16string SteadyText() {
 std::unique_ptr<SpeechEngine> MakeEngine(const std::string& server = "") {
   LinuxEngineOptions options;
   options.audioServer = server;
-  std::string error;
-  auto engine = CreateLinuxSpeechEngine(options, error);
-  EXPECT_TRUE(engine) << error;
-  return engine;
-}
-
-std::unique_ptr<EngineVoice> MakeVoice(SpeechEngine& engine) {
-  std::unique_ptr<EngineVoice> voice;
-  EXPECT_GE(engine.CreateVoice(voice), 0);
-  return voice;
+  return MakeEngineWith(options);
 }
 
 class AudioServerTest : public testing::Test {

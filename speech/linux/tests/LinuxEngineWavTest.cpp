@@ -21,16 +21,7 @@ std::unique_ptr<SpeechEngine> MakeEngine(const std::filesystem::path& wav,
   LinuxEngineOptions options;
   options.wavPath = wav.string();
   options.preferredVoice = std::move(preferred);
-  std::string error;
-  auto engine = CreateLinuxSpeechEngine(options, error);
-  EXPECT_TRUE(engine) << error;
-  return engine;
-}
-
-std::unique_ptr<EngineVoice> MakeVoice(SpeechEngine& engine) {
-  std::unique_ptr<EngineVoice> voice;
-  EXPECT_GE(engine.CreateVoice(voice), 0);
-  return voice;
+  return MakeEngineWith(options);
 }
 
 // Speaks `texts` with one voice set up by `setUp` and returns the file.
