@@ -34,6 +34,9 @@ DataFileContents ReadDataFile() {
 
   DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) size = 0;
+  // On 32-bit Windows a file can be larger than any string the program may
+  // hold; such a buffer cannot be had, like one the memory cannot hold.
+  if (size > contents.bytes.max_size()) return contents;
   try {
     contents.bytes.resize(size);
   } catch (const std::bad_alloc&) {
