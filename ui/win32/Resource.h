@@ -1,6 +1,6 @@
 // Resource identifiers, shared by the resource script and the program. The
 // command identifiers repeat ui/Commands.h's for the resource compiler;
-// MainWindow.cpp checks at compile time that both agree.
+// WindowCommands.cpp checks at compile time that both agree.
 #pragma once
 
 #define IDS_WINDOW_TITLE 103
