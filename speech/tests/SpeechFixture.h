@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,23 @@ inline bool Eventually(const std::function<bool()>& condition,
   return true;
 }
 
+// Whether another thread can take SpeechLock while the caller waits, as the
+// user-interface thread must be able to while the caller waits for it. A
+// probe that cannot get the lock is left to take it once it is free.
+inline bool AnotherThreadCanTakeSpeechLock() {
+  auto taken = std::make_shared<std::atomic<bool>>(false);
+  std::thread probe([taken] {
+    std::lock_guard lock(SpeechLock);
+    *taken = true;
+  });
+  if (Eventually([&] { return taken->load(); }, 2s)) {
+    probe.join();
+    return true;
+  }
+  probe.detach();
+  return false;
+}
+
 inline std::deque<std::u16string> QueuedTexts() {
   std::lock_guard lock(SpeechLock);
   return g_speechQueue.texts;
@@ -42,6 +60,7 @@ class SpeechTest : public ::testing::Test {
     InstallSpeechEngine(&engine);
     InstallThreadStarter([this](std::function<void()> body) -> std::uint32_t {
       ++startsAttempted;
+      if (!AnotherThreadCanTakeSpeechLock()) ++startsWithLockHeld;
       if (const std::uint32_t error = failNextStart.exchange(0)) return error;
       std::thread(std::move(body)).detach();
       return 0;
@@ -79,6 +98,7 @@ class SpeechTest : public ::testing::Test {
     }
     EXPECT_EQ(engine.Misuses(), std::vector<std::string>{});
     EXPECT_EQ(engine.LiveObjects(), 0);
+    EXPECT_EQ(startsWithLockHeld, 0) << "a thread was started under the lock";
     {
       std::lock_guard lock(SpeechLock);
       EXPECT_EQ(g_speechState.speaking, 0);
@@ -99,6 +119,7 @@ class SpeechTest : public ::testing::Test {
 
   FakeSpeechEngine engine;
   std::atomic<int> startsAttempted{0};
+  std::atomic<int> startsWithLockHeld{0};
   std::atomic<std::uint32_t> failNextStart{0};
   std::mutex speedMutex;
   std::u16string speedText;

@@ -3,9 +3,7 @@
 // named.
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "speech/tests/SpeechFixture.h"
@@ -176,19 +174,7 @@ TEST_F(SpeechQueueTest, AnEmptyTextGoesToTheVoiceOnADefaultThread) {
 TEST_F(SpeechQueueTest, TheRateIsReadWithoutTheLockBeforeEachText) {
   std::atomic<int> readsWithLockHeld{0};
   InstallSpeedTextSource([&] {
-    // Another thread must be able to take the lock meanwhile, as the
-    // user-interface thread must while it answers for the speed box.
-    auto taken = std::make_shared<std::atomic<bool>>(false);
-    std::thread probe([taken] {
-      std::lock_guard lock(SpeechLock);
-      *taken = true;
-    });
-    if (Eventually([&] { return taken->load(); }, 2s)) {
-      probe.join();
-    } else {
-      ++readsWithLockHeld;
-      probe.detach();  // it gets the lock once this read has returned
-    }
+    if (!AnotherThreadCanTakeSpeechLock()) ++readsWithLockHeld;
     std::lock_guard lock(speedMutex);
     return speedText;
   });
@@ -210,11 +196,16 @@ TEST_F(SpeechQueueTest, TheRateIsReadWithoutTheLockBeforeEachText) {
 }
 
 TEST_F(SpeechQueueTest, WithoutASourceTheRateIsZero) {
-  InstallSpeedTextSource({});
   engine.SpeakAutomatically([](const std::u16string&) { return 0us; });
+  SetSpeedText(u"7");
   QueueTextForReading(u"A");
   ASSERT_TRUE(WaitForSpeechIdle(5s));
-  EXPECT_EQ(engine.CountOf("SetRate 0"), 1);
+  InstallSpeedTextSource({});  // the rate of the text before must not stay
+  QueueTextForReading(u"B");
+  ASSERT_TRUE(WaitForSpeechIdle(5s));
+  const std::vector<std::string> calls = engine.Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetRate 7"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetRate 0"), 1);
 }
 
 struct SilentDrain {
