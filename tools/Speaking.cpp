@@ -24,8 +24,9 @@ class StopSignals {
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
     sigaddset(&signals_, SIGTERM);
-    // Blocked before any other thread starts, so that every thread of the
-    // core and the engine inherits the mask and only sigwait receives them.
+    // Blocked before the core and the engine start their threads, so that
+    // these inherit the mask and only sigwait receives them (espeak-ng's own
+    // threads, made when it is first set up, block every signal).
     pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
     waiter_ = std::thread([this] {
       int signal = 0;

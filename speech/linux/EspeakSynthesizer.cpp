@@ -1,6 +1,7 @@
 #include "speech/linux/EspeakSynthesizer.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <signal.h>
 #include <sonic.h>
 
 #include <filesystem>
@@ -80,6 +81,25 @@ void FlushStoppedSynthesis() {
   RunSynthesis(kFullStop, sizeof kFullStop, run);
 }
 
+// Blocks every signal on the calling thread while it lives. espeak-ng
+// starts threads of its own while it sets up (and its audio library one
+// more, although nothing is played through it); they inherit the mask, so
+// that the process's signals go to the threads that expect them.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 struct SonicDeleter {
   void operator()(sonicStream stream) const { sonicDestroyStream(stream); }
 };
@@ -103,8 +123,11 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(std::string& error) {
 bool EspeakSynthesizer::SetUp(std::string& error) {
   // DONT_EXIT: without it espeak-ng ends the process when its data is
   // missing.
-  sampleRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kCallbackBufferMs,
-                                  nullptr, espeakINITIALIZE_DONT_EXIT);
+  {
+    const SignalsBlocked blocked;
+    sampleRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kCallbackBufferMs,
+                                    nullptr, espeakINITIALIZE_DONT_EXIT);
+  }
   const char* dataPath = nullptr;
   espeak_Info(&dataPath);
   const std::string where = dataPath ? dataPath : "(unknown)";

@@ -70,6 +70,16 @@ long="$(for i in $(seq 30); do printf '%s' "$sentence"; done)"
 start=$(date +%s%N)
 timeout --preserve-status -s INT 1 "$say" "$long"; check "Ctrl+C exit code" 130 $?
 within "Ctrl+C ends it (ms)" $(( ($(date +%s%N) - start) / 1000000 )) 900 1500
+# Stopped while it writes a WAV file, by Ctrl+C or SIGTERM, it still closes
+# the file: its header counts the speech written so far.
+# (A WAV file is written far faster than speech is heard: a longer text.)
+longer="$(for i in $(seq 100); do printf '%s' "$long"; done)"
+for signal in INT TERM; do
+  timeout --preserve-status -s "$signal" 0.5 "$say" --wav "stopped-$signal.wav" "$longer"
+  check "SIG$signal while writing a WAV exit code" 130 $?
+  within "SIG$signal: the WAV file's header counts its speech (s)" \
+    "$(seconds "stopped-$signal.wav")" 0.5 5000
+done
 
 # Failures: clear messages and their exit codes.
 PULSE_SERVER="unix:$work/no-server" "$say" "$sentence" 2>err.txt
