@@ -66,6 +66,15 @@ std::u16string InputText(const Options& options, TextEncoding encoding) {
   return Utf8ToUtf16(joined);
 }
 
+// Ends what was written to standard output: 0, or 1 with a message when it
+// could not be written (a full disk, a closed pipe).
+int FinishOutput() {
+  std::cout.flush();
+  if (std::cout) return 0;
+  std::cerr << "talvoro-say: cannot write to standard output\n";
+  return 1;
+}
+
 int ListVoices() {
   const std::vector<LinuxVoiceDescription> voices = ListLinuxVoices();
   if (voices.empty()) {
@@ -76,7 +85,7 @@ int ListVoices() {
   }
   for (const LinuxVoiceDescription& voice : voices)
     std::cout << voice.espeakName << '\t' << voice.attributes << '\n';
-  return std::cout.flush() ? 0 : 1;
+  return FinishOutput();
 }
 
 int PrintReading(std::u16string text) {
@@ -87,7 +96,7 @@ int PrintReading(std::u16string text) {
     return kExitSpeechUnavailable;
   }
   std::cout << reading;
-  return std::cout.flush() ? 0 : 1;
+  return FinishOutput();
 }
 
 int PrintText(std::u16string text, const Options& options,
@@ -98,8 +107,7 @@ int PrintText(std::u16string text, const Options& options,
   if (!options.words.empty() && encoding == TextEncoding::Utf8) {
     std::cout << '\n';
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return FinishOutput();
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ check "no DataFile.ini is created" "" "$(ls empty)"
 mkdir dir.ini
 "$say" --print --table dir.ini x >/dev/null 2>&1; check "table is a directory" 2 $?
 "$say" --help >/dev/null; check "--help" 0 $?
+"$say" --print x >/dev/full 2>err.txt; check "output not written" 1 $?
+check "output not written message" "talvoro-say: cannot write to standard output" "$(cat err.txt)"
 
 [ "$failures" -eq 0 ] && echo "talvoro-say --print: all checks passed"
 exit "$failures"
