@@ -1,6 +1,7 @@
 # The desktop program: the window tests on Qt's offscreen platform, then the
-# real program end to end under Xvfb with the real audio server, and its
-# installation (program, desktop file, icons).
+# real program end to end under Xvfb with the real audio server, Japanese
+# typed through a real input method, and the installation (program, desktop
+# file, icons).
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
@@ -14,6 +15,7 @@ start_xvfb
 out=build/ci/gui-e2e
 rm -rf "$out"
 build/ci/ui/qt/tests/talvoro_e2e build/ci/ui/qt/talvoro "$out"
+ui/qt/tests/input-method-e2e.sh build/ci/ui/qt/talvoro "$out"
 
 prefix="$(mktemp -d)"
 cmake --install build/ci --prefix "$prefix" >/dev/null
