@@ -11,5 +11,6 @@
 std::u16string TextBoxTextFromDocument(std::u16string_view raw);
 
 // A text for the document: every CR LF, and every LF alone, becomes a line
-// break; a CR alone stays an ordinary character.
+// break. A CR alone is passed on as it is, but the document takes it as a
+// line break too (it cannot hold a CR), so it comes back as CR LF.
 std::u16string DocumentTextFromTextBoxText(std::u16string_view text);
