@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string>
 
+#include "tests/win32/Utf8.h"  // messages, and comparing with the stand-in's log
+
 struct TalvoroWindows {
   HWND main = nullptr;
   HWND textBox = nullptr;
@@ -34,8 +36,9 @@ RECT ClientRect(HWND window);
 bool WaitForText(HWND window, const std::wstring& expected,
                  std::chrono::milliseconds timeout);
 
-// UTF-8 for messages and for comparing with the stand-in's log.
-std::string Utf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
-
 void Pause(std::chrono::milliseconds duration);
+
+// Starts `programPath` with `arguments` and serves this thread's windows
+// until it ends: its exit code, -1 when it did not end within 15 s, -2 when
+// it could not be started.
+long RunProgram(const std::wstring& programPath, const std::wstring& arguments);

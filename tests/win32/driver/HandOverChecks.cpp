@@ -10,30 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Starts the program with `arguments` and waits for it to end; the exit
-// code, or -1 when it did not end within 15 s.
-long StartSecondInstance(const std::wstring& programPath,
-                         const std::wstring& arguments) {
-  std::wstring commandLine = L"\"" + programPath + L"\"";
-  if (!arguments.empty()) commandLine += L" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &process)) {
-    return -2;
-  }
-  long code = -1;
-  if (WaitForSingleObject(process.hProcess, 15000) == WAIT_OBJECT_0) {
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    code = static_cast<long>(exitCode);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 int CountMainWindows() {
   int count = 0;
   for (HWND w = FindWindowExW(nullptr, nullptr, L"Talvoro", nullptr);
@@ -57,7 +33,7 @@ void SecondStart(const TalvoroWindows& windows, const std::wstring& program,
                  const std::wstring& arguments, const std::string& spoken) {
   StandInLog log;
   const auto started = std::chrono::steady_clock::now();
-  const long code = StartSecondInstance(program, arguments);
+  const long code = RunProgram(program, arguments);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
   std::string what = "no arguments";

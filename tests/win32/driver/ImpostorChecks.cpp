@@ -33,44 +33,10 @@ LRESULT CALLBACK Impostor(HWND window, UINT message, WPARAM wParam,
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Starts the program and serves this thread's windows until it ends; its
-// exit code, or -1 when it did not end within 15 s.
-long RunWhileServing(const std::wstring& programPath,
-                     const std::wstring& arguments) {
-  std::wstring commandLine = L"\"" + programPath + L"\"";
-  if (!arguments.empty()) commandLine += L" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &process)) {
-    return -2;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  long code = -1;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE,
-                                                 100, QS_ALLINPUT);
-    if (woke == WAIT_OBJECT_0) {
-      DWORD exitCode = 0;
-      GetExitCodeProcess(process.hProcess, &exitCode);
-      code = static_cast<long>(exitCode);
-      break;
-    }
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageW(&message);
-    }
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 void HandOverTo(HWND impostor, const std::wstring& programPath,
                 const std::wstring& arguments) {
   received = Received{};
-  const long code = RunWhileServing(programPath, arguments);
+  const long code = RunProgram(programPath, arguments);
   const std::string what = arguments.empty()
                                ? std::string("an empty command line")
                                : Utf8(arguments);

@@ -3,20 +3,11 @@
 #include <mutex>
 #include <string>
 
+#include "tests/win32/Utf8.h"
+
 namespace {
 
 std::mutex logLock;
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                       static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      out.data(), size, nullptr, nullptr);
-  return out;
-}
 
 long long Microseconds() {
   LARGE_INTEGER now, frequency;
