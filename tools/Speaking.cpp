@@ -50,11 +50,13 @@ class StopSignals {
 }  // namespace
 
 int SpeakThroughCore(const SpeakRequest& request) {
+  StopSignals stopSignals;  // before the slow set-up, which may be stopped too
   std::string error;
   if (!CheckLinuxSpeech(error)) {
     std::cerr << "talvoro-say: cannot speak: " << error << '\n';
     return kExitSpeechUnavailable;
   }
+  if (stopSignals.Received() != 0) return kExitInterrupted;
   std::mutex outputMutex;
   std::string outputError;
   LinuxEngineOptions options = request.engine;
@@ -63,7 +65,6 @@ int SpeakThroughCore(const SpeakRequest& request) {
     if (outputError.empty()) outputError = message;
   };
 
-  StopSignals stopSignals;
   int result = 0;
   {
     std::unique_ptr<SpeechEngine> engine =

@@ -75,7 +75,15 @@ within "Ctrl+C ends it (ms)" $(( ($(date +%s%N) - start) / 1000000 )) 900 1500
 # (A WAV file is written far faster than speech is heard: a longer text.)
 longer="$(for i in $(seq 100); do printf '%s' "$long"; done)"
 for signal in INT TERM; do
-  timeout --preserve-status -s "$signal" 0.5 "$say" --wav "stopped-$signal.wav" "$longer"
+  "$say" --wav "stopped-$signal.wav" "$longer" &
+  pid=$!
+  # Signalled once speech is going into the file, however slow the start.
+  for _ in $(seq 400); do
+    [ "$(stat -c %s "stopped-$signal.wav" 2>/dev/null || echo 0)" -gt 100000 ] && break
+    sleep 0.05
+  done
+  kill -"$signal" "$pid"
+  wait "$pid"
   check "SIG$signal while writing a WAV exit code" 130 $?
   within "SIG$signal: the WAV file's header counts its speech (s)" \
     "$(seconds "stopped-$signal.wav")" 0.5 5000
