@@ -190,36 +190,47 @@ class PrivateAudioServer {
   pid_t pid_ = -1;
 };
 
-TEST(AudioServerFaults, KilledServerEndsTheTextAndTheNextTextTriesAgain) {
-  ScratchDirectory directory;
-  PrivateAudioServer server(directory.Path());
-  ASSERT_TRUE(server.Start());
-  auto engine = MakeEngine(server.Address());
-  auto voice = MakeVoice(*engine);
-  const std::u16string text = SteadyText();
-  voice->Speak(text.c_str());
-  ASSERT_TRUE(WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(3000)));
+// A voice speaking a long text on a private server of the test's own,
+// which the test then kills or freezes.
+class AudioServerFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    engine_ = MakeEngine(server_.Address());
+    voice_ = MakeVoice(*engine_);
+    voice_->Speak(text_.c_str());
+    ASSERT_TRUE(WaitForState(*voice_, SPRS_IS_SPEAKING, milliseconds(3000)));
+  }
+
+  ScratchDirectory directory_;
+  PrivateAudioServer server_{directory_.Path()};
+  const std::u16string text_ = SteadyText();
+  std::unique_ptr<SpeechEngine> engine_;
+  std::unique_ptr<EngineVoice> voice_;
+};
+
+TEST_F(AudioServerFaults, KilledServerEndsTheTextAndTheNextTextTriesAgain) {
   std::this_thread::sleep_for(milliseconds(300));
 
-  server.Kill();
+  server_.Kill();
   auto start = Clock::now();
-  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(3000)));
+  EXPECT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(3000)));
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
 
   // With no server, a text ends at once too.
-  voice->Speak(kSentence);
+  voice_->Speak(kSentence);
   start = Clock::now();
-  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(3000)));
+  EXPECT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(3000)));
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
 
   // Once the server is back, the same voice speaks again.
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server_.Start());
   std::string error;
-  auto recorder = MonitorRecorder::Start(server.Address(), kMonitor, error);
+  auto recorder = MonitorRecorder::Start(server_.Address(), kMonitor, error);
   ASSERT_TRUE(recorder) << error;
   const auto again = Clock::now();
-  voice->Speak(kSentence);
-  ASSERT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  voice_->Speak(kSentence);
+  ASSERT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(10000)));
   // This server has no keep-alive stream, so its monitor may lag behind.
   const auto deadline = Clock::now() + milliseconds(3000);
   while (!recorder->HasSound(again, Clock::now()) && Clock::now() < deadline)
@@ -227,41 +238,25 @@ TEST(AudioServerFaults, KilledServerEndsTheTextAndTheNextTextTriesAgain) {
   EXPECT_TRUE(recorder->HasSound(again, Clock::now()));
 }
 
-TEST(AudioServerFaults, FrozenServerEndsTheTextWithinSeconds) {
-  ScratchDirectory directory;
-  PrivateAudioServer server(directory.Path());
-  ASSERT_TRUE(server.Start());
-  auto engine = MakeEngine(server.Address());
-  auto voice = MakeVoice(*engine);
-  const std::u16string text = SteadyText();
-  voice->Speak(text.c_str());
-  ASSERT_TRUE(WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(3000)));
-  server.Freeze();
-  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(6000)));
+TEST_F(AudioServerFaults, FrozenServerEndsTheTextWithinSeconds) {
+  server_.Freeze();
+  EXPECT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(6000)));
   // A new text on the frozen server gives up too, and the voice is
   // released without waiting on the server.
-  voice->Speak(kSentence);
-  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(6000)));
+  voice_->Speak(kSentence);
+  EXPECT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(6000)));
   const auto start = Clock::now();
-  voice.reset();
+  voice_.reset();
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
 }
 
-TEST(AudioServerFaults, KilledServerDoesNotHangAPausedVoiceOrItsRelease) {
-  ScratchDirectory directory;
-  PrivateAudioServer server(directory.Path());
-  ASSERT_TRUE(server.Start());
-  auto engine = MakeEngine(server.Address());
-  auto voice = MakeVoice(*engine);
-  const std::u16string text = SteadyText();
-  voice->Speak(text.c_str());
-  ASSERT_TRUE(WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(3000)));
-  voice->Pause();
-  server.Kill();
-  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(3000)));
+TEST_F(AudioServerFaults, KilledServerDoesNotHangAPausedVoiceOrItsRelease) {
+  voice_->Pause();
+  server_.Kill();
+  EXPECT_TRUE(WaitForState(*voice_, SPRS_DONE, milliseconds(3000)));
   const auto start = Clock::now();
-  voice.reset();
-  engine.reset();
+  voice_.reset();
+  engine_.reset();
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
 }
 
