@@ -126,8 +126,15 @@ import -window root -depth 8 rgb:held.rgb
 driver hold 0 0
 sleep 0.3
 import -window root -depth 8 rgb:released.rgb
+driver enable 1 0
+sleep 0.3
+import -window root -depth 8 rgb:disabled.rgb
+driver enable 1 1
+sleep 0.3
+import -window root -depth 8 rgb:reenabled.rgb
 /usr/bin/python3 "$root/tests/win32/check_screenshot.py" rects.txt \
-  "${size%x*}" "${size#*x}" up.rgb held.rgb released.rgb
+  "${size%x*}" "${size#*x}" up.rgb held.rgb released.rgb \
+  disabled.rgb reenabled.rgb
 
 echo "--- ending the program"
 driver click 5

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks the main window's pixels in raw RGB screenshots of the screen.
 
-check_screenshot.py RECTS WIDTH HEIGHT UP HELD RELEASED
+check_screenshot.py RECTS WIDTH HEIGHT UP HELD RELEASED DISABLED REENABLED
 
 RECTS is the driver's "rects" output (NAME left top right bottom, screen
 pixels); UP, HELD and RELEASED are screenshots (ImageMagick "rgb:") taken
 with every button up, with Read held down (BM_SETSTATE), and after Read was
-let go again. Prints PASS/FAIL lines; exits 1 when a check failed.
+let go again; DISABLED and REENABLED with Clear disabled (EnableWindow)
+and after it was enabled again. Prints PASS/FAIL lines; exits 1 when a
+check failed.
 """
 
 import sys
@@ -79,6 +81,31 @@ def check_up_button(shot, name, rect):
     return caption
 
 
+def grey(colour):
+    return colour[0] == colour[1] == colour[2] and 0 < colour[0] < 200
+
+
+def check_disabled_button(up, disabled, reenabled, name, rect, caption):
+    """An embossed caption: the glyph in the shadow grey where the white
+    caption was, the highlight only one pixel right of and below it."""
+    points = interior(rect)
+    shadow = sum(grey(disabled.pixel(*p)) for p in caption) / len(caption)
+    check(shadow >= 0.9, f"disabled, {name}'s caption is drawn in grey, not white",
+          f"{shadow:.0%} of the white caption's pixels are grey")
+    shifted = {(x + 1, y + 1) for x, y in caption}
+    highlight = ink(disabled, points)
+    check(bool(highlight) and highlight <= shifted,
+          f"disabled, {name}'s caption has its highlight one pixel right and down",
+          f"{len(highlight)} white pixels, {len(highlight - shifted)} of them elsewhere")
+    rest = [p for p in points if p not in caption and p not in shifted]
+    black = share(disabled, rest, BLACK)
+    same_ring = all(disabled.pixel(*p) == up.pixel(*p) for p in ring(rect))
+    check(black == 1.0 and same_ring, f"disabled, {name} keeps its black fill and its frame",
+          f"{black:.0%} of the fill outside the caption black")
+    same = all(reenabled.pixel(*p) == up.pixel(*p) for p in ring(rect) + points)
+    check(same, f"enabled again, {name} is drawn as before: white caption on black")
+
+
 def check_black_control(shot, name, rect, inset, right_trim=0):
     left, top, right, bottom = rect
     points = interior((left + inset, top + inset, right - inset - right_trim, bottom - inset))
@@ -89,7 +116,7 @@ def check_black_control(shot, name, rect, inset, right_trim=0):
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 9:
         sys.exit(__doc__)
     rects = {}
     with open(sys.argv[1]) as f:
@@ -97,7 +124,8 @@ def main():
             name, *numbers = line.split()
             rects[name] = tuple(int(n) for n in numbers)
     width, height = int(sys.argv[2]), int(sys.argv[3])
-    up, held, released = (Shot(p, width, height) for p in sys.argv[4:7])
+    shots = (Shot(p, width, height) for p in sys.argv[4:9])
+    up, held, released, disabled, reenabled = shots
 
     buttons = ["READ", "CLEAR", "PAUSE", "RESUME", "STOP", "EXIT"]
     captions = {name: check_up_button(up, name, rects[name]) for name in buttons}
@@ -114,6 +142,8 @@ def main():
           f"{len(moved ^ shifted)} pixels differ from the shifted caption")
     same = all(released.pixel(*p) == up.pixel(*p) for p in ring(read) + points)
     check(same, "let go, Read is drawn as before: black, caption centred")
+
+    check_disabled_button(up, disabled, reenabled, "Clear", rects["CLEAR"], captions["CLEAR"])
 
     check_black_control(up, "the SpeedLabel", rects["SPEEDLABEL"], 1)
     check_black_control(up, "the SpeedBox", rects["SPEEDBOX"], 1)

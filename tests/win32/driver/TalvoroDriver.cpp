@@ -26,6 +26,7 @@
 //   command ID             WM_COMMAND ID, sent
 //   click INDEX            BM_CLICK on button INDEX (0 Read ... 5 EXIT)
 //   hold INDEX 0|1         BM_SETSTATE on button INDEX
+//   enable INDEX 0|1       EnableWindow on button INDEX, then a repaint
 //   rects                  screen rectangles of the buttons, the SpeedLabel,
 //                          the SpeedBox and the TextBox, for the screenshot
 //                          check: "NAME left top right bottom"
@@ -128,6 +129,11 @@ int wmain(int argc, wchar_t** argv) {
     SendMessageW(windows.buttons[Index(argv[2])], BM_SETSTATE,
                  std::wcstol(argv[3], nullptr, 10) != 0, 0);
     UpdateWindow(windows.buttons[Index(argv[2])]);
+    return 0;
+  } else if (command == L"enable" && argc > 3) {
+    const HWND button = windows.buttons[Index(argv[2])];
+    EnableWindow(button, std::wcstol(argv[3], nullptr, 10) != 0);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     return 0;
   } else if (command == L"rects") {
     const auto print = [](const char* name, HWND control) {
