@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "speech/linux/LinuxSpeechEngine.h"
-#include "speech/linux/testing/MonitorRecorder.h"
+#include "speech/linux/audio/testing/MonitorRecorder.h"
+#include "speech/linux/engine/LinuxSpeechEngine.h"
 
 namespace {
 

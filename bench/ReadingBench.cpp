@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "speech/linux/JapaneseReading.h"
+#include "speech/linux/reading/JapaneseReading.h"
 
 namespace {
 

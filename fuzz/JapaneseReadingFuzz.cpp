@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "speech/linux/JapaneseReading.h"
-#include "speech/linux/KanaRules.h"
+#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/KanaRules.h"
 
 namespace {
 

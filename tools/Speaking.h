@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "speech/linux/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxSpeechEngine.h"
 
 // Exit codes beyond the command line's own (0 done, 2 usage).
 constexpr int kExitSpeechUnavailable = 3;  // no dictionary or espeak data

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "speech/TextCleaning.h"
-#include "speech/linux/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
 #include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"

@@ -7,7 +7,7 @@
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/linux/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxSpeechEngine.h"
 
 SpeechEngineSetUp::SpeechEngineSetUp() {
   std::string error;

@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "speech/linux/testing/MonitorRecorder.h"
+#include "speech/linux/audio/testing/MonitorRecorder.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

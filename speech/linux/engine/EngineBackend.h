@@ -1,0 +1,32 @@
+// What all voices and token categories of one Linux engine share: the
+// options it was made with, the process's synthesiser, the reading step and
+// where the speech goes.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "speech/linux/audio/WavOutput.h"
+#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/linux/engine/VoiceCatalog.h"
+#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
+
+struct EngineBackend {
+  LinuxEngineOptions options;
+  EspeakSynthesizer* synthesizer = nullptr;
+  std::vector<CatalogVoice> voices;
+  int preferredVoice = -1;           // index into voices, or -1
+  std::shared_ptr<WavFile> wavFile;  // null: the audio server
+
+  // The reading step is not thread-safe; voices take turns.
+  std::mutex readerMutex;
+  std::unique_ptr<JapaneseReader> reader;
+
+  // The voice spoken with until SetVoice chooses another.
+  const CatalogVoice& DefaultVoice() const {
+    return voices[preferredVoice >= 0 ? preferredVoice : 0];
+  }
+};

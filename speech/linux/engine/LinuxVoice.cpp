@@ -1,0 +1,316 @@
+#include "speech/linux/engine/LinuxVoice.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "common/WideText.h"
+#include "speech/linux/audio/PulsePlayer.h"
+#include "speech/linux/engine/EngineBackend.h"
+#include "speech/linux/engine/LinuxVoiceToken.h"
+#include "speech/linux/reading/ReadingClauses.h"
+
+namespace {
+
+// Synthesised audio kept ahead of the player.
+constexpr int kRingSeconds = 3;
+// The synthesiser waits for this much room before it goes on, so that it
+// wakes a few times a second rather than for every piece the player takes.
+constexpr std::size_t kRefillDivisor = 8;
+
+std::atomic<std::uint64_t> g_nextVoiceSerial{1};
+std::atomic<std::uint64_t> g_nextPlayerId{1};
+
+// The status that the calling thread last read, so that WaitForChange
+// returns at once when the voice has changed since.
+struct SeenStatus {
+  std::uint64_t voiceSerial = 0;
+  std::uint64_t version = 0;
+};
+thread_local SeenStatus t_seenStatus;
+
+}  // namespace
+
+LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
+    : backend_(std::move(backend)),
+      serial_(g_nextVoiceSerial++),
+      ring_(static_cast<std::size_t>(backend_->synthesizer->SampleRate()) *
+            kRingSeconds),
+      espeakVoice_(backend_->DefaultVoice().espeakName) {
+  EnsurePlayer();  // connecting now keeps it off the first text's latency
+  synthesizer_ = std::thread(&LinuxVoice::SynthesizerThread, this);
+}
+
+LinuxVoice::~LinuxVoice() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+    ++generation_;
+  }
+  work_.notify_all();
+  space_.notify_all();
+  changed_.notify_all();
+  synthesizer_.join();
+  std::lock_guard<std::mutex> lock(playerMutex_);
+  player_.reset();
+}
+
+void LinuxVoice::SetVolume(std::uint16_t volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  volume_ = std::min<std::uint16_t>(volume, 100);
+}
+
+void LinuxVoice::SetRate(std::int32_t rate) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rate_ = std::clamp(rate, -10, 10);
+}
+
+void LinuxVoice::SetVoice(EngineToken& token) {
+  // A token of another engine names nothing here.
+  const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
+  if (ours == nullptr) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  espeakVoice_ = ours->Voice().espeakName;
+}
+
+EngineResult LinuxVoice::Speak(const char16_t* text) {
+  if (text == nullptr) return ENGINE_E_FAIL;
+  std::u16string copy(text, BoundedLength(text));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    texts_.push_back({++lastQueued_, std::move(copy)});
+    if (runningState_ == SPRS_DONE) runningState_ = 0;
+    ChangedLocked();
+  }
+  work_.notify_one();
+  // After the text is queued, so that a player failing at once drops it
+  // and the status reports done.
+  EnsurePlayer();
+  return ENGINE_OK;
+}
+
+bool LinuxVoice::GetStatus(VoiceStatus& status) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  status.runningState = runningState_;
+  status.lastStreamQueued = lastQueued_;
+  t_seenStatus = {serial_, version_};
+  return true;
+}
+
+void LinuxVoice::Pause() {
+  std::lock_guard<std::mutex> playerLock(playerMutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++pauseCount_ != 1) return;
+  }
+  if (player_) player_->SetPaused(true);
+}
+
+void LinuxVoice::Resume() {
+  std::lock_guard<std::mutex> playerLock(playerMutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pauseCount_ == 0 || --pauseCount_ != 0) return;
+  }
+  if (player_) player_->SetPaused(false);
+}
+
+void LinuxVoice::Purge() {
+  std::lock_guard<std::mutex> playerLock(playerMutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DropSpeechLocked();
+  }
+  if (player_) player_->Flush();
+}
+
+void LinuxVoice::WaitForChange(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const std::uint64_t seen =
+      t_seenStatus.voiceSerial == serial_ ? t_seenStatus.version : version_;
+  changed_.wait_for(lock, timeout,
+                    [&] { return version_ != seen || closing_; });
+}
+
+void LinuxVoice::ChangedLocked() {
+  ++version_;
+  changed_.notify_all();
+}
+
+void LinuxVoice::DropSpeechLocked() {
+  texts_.clear();
+  pulledTotal_ += ring_.Size();  // dropped samples count as gone past
+  ring_.Clear();
+  streamEnds_.clear();
+  lastPulled_ = lastQueued_;
+  ++generation_;
+  ++pullMark_;
+  playerHungry_ = true;
+  if (runningState_ != SPRS_DONE) {
+    runningState_ = SPRS_DONE;
+    ChangedLocked();
+  }
+  space_.notify_all();
+}
+
+void LinuxVoice::EnsurePlayer() {
+  std::lock_guard<std::mutex> playerLock(playerMutex_);
+  if (player_ && !player_->Failed()) return;
+  player_.reset();
+  std::uint64_t id;
+  bool paused;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    id = playerId_ = g_nextPlayerId++;
+    paused = pauseCount_ > 0;
+    playerHungry_ = true;
+  }
+  PlaybackSource& source = *this;
+  if (backend_->wavFile) {
+    player_ =
+        std::make_unique<WavPlayer>(source, id, backend_->wavFile, paused);
+  } else {
+    const PulseSettings settings{backend_->options.audioServer,
+                                 backend_->options.applicationName,
+                                 backend_->synthesizer->SampleRate()};
+    player_ = std::make_unique<PulsePlayer>(source, id, settings, paused);
+  }
+}
+
+void LinuxVoice::KickPlayer() {
+  std::lock_guard<std::mutex> playerLock(playerMutex_);
+  if (player_) player_->Kick();
+}
+
+// --- The player's side -----------------------------------------------------
+
+PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::size_t count = ring_.Read(out, max);
+  pulledTotal_ += count;
+  bool moved = count > 0;
+  while (!streamEnds_.empty() && streamEnds_.front().first <= pulledTotal_) {
+    lastPulled_ = streamEnds_.front().second;
+    streamEnds_.pop_front();
+    moved = true;
+  }
+  if (moved) ++pullMark_;
+  if (count > 0) {
+    const int volume = volume_ * backend_->options.volume / 100;
+    if (volume < 100) {
+      for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(out[i] * volume / 100);
+    }
+    if (runningState_ != SPRS_IS_SPEAKING) {
+      runningState_ = SPRS_IS_SPEAKING;
+      ChangedLocked();
+    }
+    space_.notify_one();
+  }
+  if (count < max) playerHungry_ = true;
+  return {count, ring_.Empty() && lastPulled_ == lastQueued_, pullMark_};
+}
+
+void LinuxVoice::PlayedOut(std::uint64_t mark) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (mark != pullMark_ || !ring_.Empty() || lastPulled_ != lastQueued_)
+    return;  // more speech has come since
+  if (runningState_ != SPRS_DONE) {
+    runningState_ = SPRS_DONE;
+    ChangedLocked();
+  }
+}
+
+void LinuxVoice::PlaybackFailed(std::uint64_t playerId,
+                                const std::string& reason) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (playerId != playerId_) return;  // a player replaced meanwhile
+    DropSpeechLocked();
+  }
+  if (backend_->options.onOutputError) backend_->options.onOutputError(reason);
+}
+
+// --- The synthesiser's side ------------------------------------------------
+
+void LinuxVoice::SynthesizerThread() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    work_.wait(lock, [&] { return closing_ || !texts_.empty(); });
+    if (closing_) return;
+    QueuedText next = std::move(texts_.front());
+    texts_.pop_front();
+    const std::uint64_t generation = generation_;
+    lock.unlock();
+    SynthesizeText(next.text, generation);
+    // The text is no longer needed; a long one is released at once.
+    next.text = std::u16string();
+    EndStream(next.stream, generation);
+    lock.lock();
+  }
+}
+
+void LinuxVoice::SynthesizeText(const std::u16string& text,
+                                std::uint64_t generation) {
+  ForEachReadingClause(text, [&](std::u16string_view clause) {
+    return SynthesizeClause(clause, generation);
+  });
+}
+
+bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
+                                  std::uint64_t generation) {
+  std::string kana;
+  {
+    std::lock_guard<std::mutex> lock(backend_->readerMutex);
+    kana = backend_->reader->Read(clause);
+  }
+  std::string voice;
+  std::int32_t rate;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closing_ || generation != generation_) return false;
+    voice = espeakVoice_;
+    rate = rate_;
+  }
+  if (kana.empty()) return true;
+  backend_->synthesizer->Synthesize(
+      kana, voice, EspeakSpeedForRate(rate),
+      [&](const std::int16_t* samples, std::size_t count) {
+        return PushSamples(samples, count, generation);
+      });
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !closing_ && generation == generation_;
+}
+
+bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
+                             std::uint64_t generation) {
+  while (count > 0) {
+    bool kick;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      const std::size_t capacity = ring_.Space() + ring_.Size();
+      const std::size_t room = std::min(count, capacity / kRefillDivisor);
+      space_.wait(lock, [&] {
+        return closing_ || generation != generation_ || ring_.Space() >= room;
+      });
+      if (closing_ || generation != generation_) return false;
+      const std::size_t written = ring_.Write(samples, count);
+      pushedTotal_ += written;
+      samples += written;
+      count -= written;
+      kick = playerHungry_;
+      playerHungry_ = false;
+    }
+    if (kick) KickPlayer();
+  }
+  return true;
+}
+
+void LinuxVoice::EndStream(std::uint32_t stream, std::uint64_t generation) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closing_ || generation != generation_) return;
+    streamEnds_.emplace_back(pushedTotal_, stream);
+    playerHungry_ = false;
+  }
+  KickPlayer();  // the player learns that the text is complete
+}

@@ -1,0 +1,104 @@
+// A voice of the Linux engine. Speak queues a text and returns; a
+// synthesiser thread reads each text clause by clause (MeCab), synthesises
+// it (espeak-ng) just ahead of playback into a bounded ring of a few
+// seconds, and a player thread hands the ring's audio to its output.
+//
+// Status as the Speech Platform reports it: lastStreamQueued counts the
+// texts given to Speak; runningState is SPRS_IS_SPEAKING from the first
+// sample handed to the output, SPRS_DONE once every queued text has been
+// heard or dropped, and 0 (neither) while a text waits for its first audio.
+//
+// Pauses are counted, as on the Speech Platform: each Pause needs its own
+// Resume before speech goes on; a Resume without a pause does nothing.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "speech/SpeechEngine.h"
+#include "speech/linux/audio/AudioPlayer.h"
+#include "speech/linux/audio/SampleRing.h"
+
+struct EngineBackend;
+
+class LinuxVoice final : public EngineVoice, private PlaybackSource {
+ public:
+  explicit LinuxVoice(std::shared_ptr<EngineBackend> backend);
+  ~LinuxVoice() override;
+  LinuxVoice(const LinuxVoice&) = delete;
+  LinuxVoice& operator=(const LinuxVoice&) = delete;
+
+  void SetVolume(std::uint16_t volume) override;
+  void SetRate(std::int32_t rate) override;
+  void SetVoice(EngineToken& token) override;
+  EngineResult Speak(const char16_t* text) override;
+  bool GetStatus(VoiceStatus& status) override;
+  void Pause() override;
+  void Resume() override;
+  void Purge() override;
+  void WaitForChange(std::chrono::milliseconds timeout) override;
+
+ private:
+  struct QueuedText {
+    std::uint32_t stream;
+    std::u16string text;
+  };
+
+  // PlaybackSource, called on the player's thread.
+  Pulled Pull(std::int16_t* out, std::size_t max) override;
+  void PlayedOut(std::uint64_t mark) override;
+  void PlaybackFailed(std::uint64_t playerId,
+                      const std::string& reason) override;
+
+  void SynthesizerThread();
+  void SynthesizeText(const std::u16string& text, std::uint64_t generation);
+  bool SynthesizeClause(std::u16string_view clause, std::uint64_t generation);
+  // Appends audio to the ring, waiting while it is full. False when the
+  // speech of `generation` has been dropped meanwhile.
+  bool PushSamples(const std::int16_t* samples, std::size_t count,
+                   std::uint64_t generation);
+  void EndStream(std::uint32_t stream, std::uint64_t generation);
+  void KickPlayer();
+  void EnsurePlayer();
+  // Drops every queued text and the audio waiting; under mutex_.
+  void DropSpeechLocked();
+  void ChangedLocked();
+
+  const std::shared_ptr<EngineBackend> backend_;
+  const std::uint64_t serial_;
+
+  std::mutex mutex_;                 // guards everything below up to the player
+  std::condition_variable changed_;  // status, for WaitForChange
+  std::condition_variable work_;     // a text for the synthesiser
+  std::condition_variable space_;    // room in the ring
+  std::deque<QueuedText> texts_;
+  SampleRing ring_;
+  // Where each stream's audio ends, in samples pushed since the start.
+  std::deque<std::pair<std::uint64_t, std::uint32_t>> streamEnds_;
+  std::uint64_t pushedTotal_ = 0;
+  std::uint64_t pulledTotal_ = 0;
+  std::uint32_t lastQueued_ = 0;
+  std::uint32_t lastPulled_ = 0;  // last stream whose audio is all pulled
+  std::uint32_t runningState_ = SPRS_DONE;
+  std::uint64_t version_ = 0;     // counts status changes
+  std::uint64_t generation_ = 0;  // counts drops (purge, failure)
+  std::uint64_t pullMark_ = 0;    // counts changes seen by the player
+  bool playerHungry_ = true;      // the player wants a kick on new audio
+  bool closing_ = false;
+  int pauseCount_ = 0;
+  std::uint16_t volume_ = 100;
+  std::int32_t rate_ = 0;
+  std::string espeakVoice_;
+  std::uint64_t playerId_ = 0;  // the player whose failures count
+
+  std::mutex playerMutex_;  // taken before mutex_, never inside it
+  std::unique_ptr<AudioPlayer> player_;
+
+  std::thread synthesizer_;
+};

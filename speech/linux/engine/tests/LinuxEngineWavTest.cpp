@@ -1,0 +1,417 @@
+// The Linux engine with a WAV file as its output: real MeCab, real
+// espeak-ng, no audio server.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxVoiceToken.h"
+#include "speech/linux/engine/tests/EngineTestSupport.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr char16_t kSentence[] = u"今日は良い天気です。";
+
+std::unique_ptr<SpeechEngine> MakeEngine(const std::filesystem::path& wav,
+                                         std::string preferred = "") {
+  LinuxEngineOptions options;
+  options.wavPath = wav.string();
+  options.preferredVoice = std::move(preferred);
+  return MakeEngineWith(options);
+}
+
+// Speaks `texts` with one voice set up by `setUp` and returns the file.
+WavContents SpeakToWav(const std::vector<std::u16string>& texts,
+                       const std::function<void(EngineVoice&)>& setUp = {}) {
+  ScratchDirectory directory;
+  const auto path = directory.Path() / "speech.wav";
+  {
+    auto engine = MakeEngine(path);
+    auto voice = MakeVoice(*engine);
+    if (setUp) setUp(*voice);
+    for (const std::u16string& text : texts)
+      EXPECT_GE(voice->Speak(text.c_str()), 0);
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(30000)));
+  }  // the file is complete once engine and voice are gone
+  return ReadWav(path);
+}
+
+const CatalogVoice& VoiceOf(EngineToken& token) {
+  return dynamic_cast<LinuxVoiceToken&>(token).Voice();
+}
+
+std::u16string Attribute(const CatalogVoice& voice, std::u16string_view name) {
+  for (const TokenAttribute& a : voice.attributes)
+    if (a.name == name) return a.value;
+  return u"";
+}
+
+// --- Voice tokens ----------------------------------------------------------
+
+class VoiceTokens : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = MakeEngine(directory_.Path() / "unused.wav");
+    category_ = engine_->CreateTokenCategory();
+    ASSERT_TRUE(category_);
+    category_->SetId(kLinuxVoiceCategoryId, false);
+  }
+  std::vector<CatalogVoice> List(const char16_t* required,
+                                 const char16_t* optional) {
+    std::vector<CatalogVoice> voices;
+    auto tokens = category_->EnumTokens(required, optional);
+    if (!tokens) return voices;
+    for (std::uint32_t i = 0;; ++i) {
+      auto token = tokens->Item(i);
+      if (!token) break;
+      voices.push_back(VoiceOf(*token));
+    }
+    return voices;
+  }
+  ScratchDirectory directory_;
+  std::unique_ptr<SpeechEngine> engine_;
+  std::unique_ptr<EngineTokenCategory> category_;
+};
+
+TEST_F(VoiceTokens, JapaneseFemaleFirstThenTheMaleVoice) {
+  const auto voices = List(u"Language=411", u"Gender=Female;");
+  ASSERT_GE(voices.size(), 2u);
+  EXPECT_EQ(Attribute(voices.front(), u"Gender"), u"Female");
+  EXPECT_EQ(voices.front().espeakName, "ja+f2");
+  EXPECT_EQ(Attribute(voices.back(), u"Gender"), u"Male");
+  EXPECT_EQ(voices.back().espeakName, "ja");
+  for (const CatalogVoice& voice : voices) {
+    EXPECT_EQ(Attribute(voice, u"Language"), u"411");
+    EXPECT_FALSE(Attribute(voice, u"Name").empty());
+    EXPECT_FALSE(Attribute(voice, u"Vendor").empty());
+    // The mbrola voices cannot speak without mbrola: never offered.
+    EXPECT_EQ(voice.espeakName.find("mb"), std::string::npos);
+  }
+}
+
+TEST_F(VoiceTokens, OtherLanguagesAndCategoriesHaveNoVoice) {
+  EXPECT_TRUE(List(u"Language=409", u"").empty());
+  auto other = engine_->CreateTokenCategory();
+  other->SetId(u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices",
+               false);
+  EXPECT_FALSE(other->EnumTokens(u"Language=411", u""));
+  auto unset = engine_->CreateTokenCategory();
+  EXPECT_FALSE(unset->EnumTokens(u"Language=411", u""));
+}
+
+TEST_F(VoiceTokens, ItemPastTheEndIsNull) {
+  auto tokens = category_->EnumTokens(u"Language=411", u"Gender=Female;");
+  ASSERT_TRUE(tokens);
+  EXPECT_TRUE(tokens->Item(0));
+  EXPECT_FALSE(tokens->Item(1000));
+}
+
+TEST_F(VoiceTokens, PreferredVoiceGoesFirstAndUnknownOneIsRefused) {
+  auto engine = MakeEngine(directory_.Path() / "p.wav", "Japanese Male");
+  auto category = engine->CreateTokenCategory();
+  category->SetId(kLinuxVoiceCategoryId, false);
+  auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female;");
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ(VoiceOf(*tokens->Item(0)).espeakName, "ja");
+
+  LinuxEngineOptions options;
+  options.preferredVoice = "no such voice";
+  std::string error;
+  EXPECT_FALSE(CreateLinuxSpeechEngine(options, error));
+  EXPECT_NE(error.find("no such voice"), std::string::npos);
+}
+
+// --- Speaking into a file --------------------------------------------------
+
+TEST(WavSpeech, SentenceBecomesSpeechOfPlausibleLength) {
+  const WavContents wav = SpeakToWav({kSentence});
+  EXPECT_EQ(wav.sampleRate, 22050);
+  // Ten characters, "kyō wa yoi tenki desu": one to three seconds.
+  EXPECT_GT(wav.Seconds(), 1.0);
+  EXPECT_LT(wav.Seconds(), 3.0);
+  EXPECT_GT(wav.Peak(), 3000);
+}
+
+TEST(WavSpeech, RateScalesTheLengthAndIsClamped) {
+  const std::u16string text =
+      u"私は東京に住んでいます。毎朝電車で会社に行きます。";
+  auto at = [&](int rate) {
+    return SpeakToWav({text}, [rate](EngineVoice& v) { v.SetRate(rate); })
+        .Seconds();
+  };
+  const double slow = at(-10), normal = at(0), fast = at(10);
+  // +10 is about three times as fast, -10 about a third.
+  EXPECT_GT(normal / fast, 2.3);
+  EXPECT_LT(normal / fast, 4.0);
+  EXPECT_GT(slow / normal, 2.3);
+  EXPECT_LT(slow / normal, 4.0);
+  EXPECT_NEAR(at(50), fast, fast * 0.05);
+  EXPECT_NEAR(at(-50), slow, slow * 0.05);
+}
+
+TEST(WavSpeech, VolumeScalesTheSamples) {
+  const int full = SpeakToWav({kSentence}).Peak();
+  const int half =
+      SpeakToWav({kSentence}, [](EngineVoice& v) { v.SetVolume(50); }).Peak();
+  const int none =
+      SpeakToWav({kSentence}, [](EngineVoice& v) { v.SetVolume(0); }).Peak();
+  EXPECT_NEAR(half, full / 2, full / 20);
+  EXPECT_EQ(none, 0);
+}
+
+TEST(WavSpeech, ChosenVoiceIsUsed) {
+  // The male voice speaks lower: its waveform crosses zero less often.
+  auto crossings = [](const WavContents& wav) {
+    int count = 0;
+    for (std::size_t i = 1; i < wav.samples.size(); ++i)
+      count += (wav.samples[i - 1] < 0) != (wav.samples[i] < 0);
+    return count / wav.Seconds();
+  };
+  auto withVoice = [&](const char16_t* gender) {
+    return SpeakToWav({kSentence}, [gender](EngineVoice& voice) {
+      ScratchDirectory d;
+      auto engine = MakeEngine(d.Path() / "t.wav");
+      auto category = engine->CreateTokenCategory();
+      category->SetId(kLinuxVoiceCategoryId, false);
+      auto tokens = category->EnumTokens(gender, u"");
+      auto token = tokens->Item(0);
+      voice.SetVoice(*token);
+    });
+  };
+  EXPECT_GT(crossings(withVoice(u"Gender=Female")),
+            crossings(withVoice(u"Gender=Male")) * 1.2);
+}
+
+TEST(WavSpeech, QueuedTextsAreAllSpokenAndCounted) {
+  ScratchDirectory directory;
+  const auto path = directory.Path() / "two.wav";
+  {
+    auto engine = MakeEngine(path);
+    auto voice = MakeVoice(*engine);
+    voice->Speak(kSentence);
+    voice->Speak(kSentence);
+    VoiceStatus status;
+    voice->GetStatus(status);
+    EXPECT_EQ(status.lastStreamQueued, 2u);
+    EXPECT_NE(status.runningState, SPRS_DONE);
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(30000)));
+  }
+  const double one = SpeakToWav({kSentence}).Seconds();
+  EXPECT_NEAR(ReadWav(path).Seconds(), 2 * one, 0.1 * one);
+}
+
+TEST(WavSpeech, TextsWithoutSoundEndDone) {
+  for (const char16_t* text : {u"", u"。、！？", u"   \r\n\t"}) {
+    const WavContents wav = SpeakToWav({text});
+    EXPECT_LT(wav.Peak(), 100) << "text of " << std::u16string(text).size();
+  }
+}
+
+TEST(WavSpeech, MarkupIsReadAsPlainText) {
+  // As SSML this would hold five seconds of silence.
+  const WavContents wav =
+      SpeakToWav({u"あ<break time=\"5s\"/>い<speak>う</speak>"});
+  EXPECT_GT(wav.Peak(), 3000);
+  EXPECT_LT(wav.LongestSilence(), 1.5);
+}
+
+TEST(WavSpeech, NullTextIsRefused) {
+  ScratchDirectory directory;
+  auto engine = MakeEngine(directory.Path() / "null.wav");
+  auto voice = MakeVoice(*engine);
+  EXPECT_LT(voice->Speak(nullptr), 0);
+  EXPECT_EQ(RunningState(*voice), SPRS_DONE);
+}
+
+TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
+  std::mt19937 random(20121);
+  const std::u16string alphabet =
+      u"あア亜。、！？ー・〜ヶぁ0１Aa <>&;\r\n\t\u0000\xD800\xDC00\xFFFF\x7F";
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 40; ++i) {
+    std::u16string text;
+    const std::size_t length = random() % 300;
+    for (std::size_t j = 0; j < length; ++j) {
+      char16_t unit = random() % 4 == 0
+                          ? static_cast<char16_t>(random() % 0x10000)
+                          : alphabet[random() % alphabet.size()];
+      text += unit == 0 ? u' ' : unit;  // Speak stops at a NUL
+    }
+    texts.push_back(text);
+  }
+  texts.push_back(std::u16string(5000, u'ー'));
+  texts.push_back(std::u16string(3000, u'\xD800'));
+  texts.push_back(std::u16string(2000, u'あ'));  // one endless "word"
+  const WavContents wav =
+      SpeakToWav(texts, [](EngineVoice& v) { v.SetRate(10); });
+  EXPECT_GT(wav.Seconds(), 1.0);
+}
+
+// --- Pause, resume, purge and waiting, without a server --------------------
+
+TEST(WavVoice, PausesAreCountedAndHoldTheText) {
+  ScratchDirectory directory;
+  auto engine = MakeEngine(directory.Path() / "paused.wav");
+  auto voice = MakeVoice(*engine);
+  voice->Pause();
+  voice->Pause();
+  voice->Speak(kSentence);
+  voice->Resume();  // one pause is still in force
+  EXPECT_FALSE(WaitForState(*voice, SPRS_DONE, milliseconds(500)));
+  EXPECT_EQ(RunningState(*voice), 0u);  // queued, nothing written yet
+  voice->Resume();
+  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  voice->Resume();  // a resume too many changes nothing
+  voice->Pause();
+  voice->Speak(kSentence);
+  EXPECT_FALSE(WaitForState(*voice, SPRS_DONE, milliseconds(300)));
+  voice->Resume();
+  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+}
+
+TEST(WavVoice, PurgeEndsAPausedTextAtOnce) {
+  ScratchDirectory directory;
+  auto engine = MakeEngine(directory.Path() / "purged.wav");
+  auto voice = MakeVoice(*engine);
+  voice->Pause();
+  voice->Speak(kSentence);
+  voice->Speak(kSentence);
+  // Time for both texts to be synthesised into the waiting audio.
+  std::this_thread::sleep_for(milliseconds(300));
+  voice->Purge();
+  EXPECT_EQ(RunningState(*voice), SPRS_DONE);
+  // The voice speaks again after a purge (the pause still holds).
+  voice->Resume();
+  voice->Speak(kSentence);
+  EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+}
+
+TEST(WavVoice, TextAfterAPurgeStartsClean) {
+  // A purge stops the synthesis half-way; nothing of it may sound at the
+  // start of the next text.
+  ScratchDirectory directory;
+  const auto path = directory.Path() / "after.wav";
+  {
+    auto engine = MakeEngine(path);
+    auto purged = MakeVoice(*engine);
+    purged->Pause();  // writes nothing: the synthesis stops at a full ring
+    const std::u16string text = std::u16string(200, u'あ') + u"。";
+    purged->Speak(text.c_str());
+    std::this_thread::sleep_for(milliseconds(300));
+    purged->Purge();
+    purged.reset();
+    auto voice = MakeVoice(*engine);
+    voice->Speak(kSentence);
+    ASSERT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  WavContents wav = ReadWav(path);
+  ASSERT_GT(wav.Peak(), 3000);
+  wav.samples.resize(wav.sampleRate * 30 / 1000);  // espeak-ng starts silent
+  EXPECT_LT(wav.Peak(), 50);
+}
+
+TEST(WavVoice, WaitForChangeBlocksUntilTheStatusChanges) {
+  ScratchDirectory directory;
+  auto engine = MakeEngine(directory.Path() / "wait.wav");
+  auto voice = MakeVoice(*engine);
+  VoiceStatus status;
+  voice->GetStatus(status);
+  auto start = std::chrono::steady_clock::now();
+  voice->WaitForChange(milliseconds(300));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250));
+
+  std::thread speaker([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    voice->Speak(kSentence);
+  });
+  start = std::chrono::steady_clock::now();
+  voice->WaitForChange(milliseconds(20000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(10000));
+  speaker.join();
+}
+
+TEST(WavVoice, PurgeDropsAPausedLongTextAtOnce) {
+  ScratchDirectory directory;
+  const auto path = directory.Path() / "long.wav";
+  {
+    auto engine = MakeEngine(path);
+    auto voice = MakeVoice(*engine);
+    std::u16string text;
+    while (text.size() < 512 * 1024) text += kSentence;
+    voice->Pause();
+    voice->Speak(text.c_str());
+    std::this_thread::sleep_for(milliseconds(500));
+    voice->Purge();
+    EXPECT_EQ(RunningState(*voice), SPRS_DONE);
+  }  // and the voice's threads end: nothing waits on the dropped text
+  EXPECT_EQ(ReadWav(path).samples.size(), 0u);
+}
+
+TEST(WavVoice, UnwritableFileIsRefused) {
+  LinuxEngineOptions options;
+  options.wavPath = "/nonexistent-directory/speech.wav";
+  std::string error;
+  EXPECT_FALSE(CreateLinuxSpeechEngine(options, error));
+  EXPECT_NE(error.find("/nonexistent-directory/speech.wav"), std::string::npos);
+}
+
+TEST(NoAudioServer, TextEndsAtOnceAndTheFailureIsReported) {
+  ScratchDirectory directory;
+  LinuxEngineOptions options;
+  options.audioServer = "unix:" + (directory.Path() / "none").string();
+  std::mutex mutex;
+  std::vector<std::string> messages;
+  options.onOutputError = [&](const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    messages.push_back(message);
+  };
+  std::string error;
+  auto engine = CreateLinuxSpeechEngine(options, error);
+  ASSERT_TRUE(engine) << error;
+  for (int text = 0; text < 2; ++text) {  // each text tries again
+    std::unique_ptr<EngineVoice> voice;
+    ASSERT_GE(engine->CreateVoice(voice), 0);
+    voice->Speak(kSentence);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(3000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("audio server"), std::string::npos) << messages[0];
+}
+
+TEST(WavSpeech, EngineVolumeScalesOnTopOfTheVoice) {
+  ScratchDirectory directory;
+  LinuxEngineOptions options;
+  options.wavPath = (directory.Path() / "quiet.wav").string();
+  options.volume = 50;
+  std::string error;
+  {
+    auto engine = CreateLinuxSpeechEngine(options, error);
+    ASSERT_TRUE(engine) << error;
+    auto voice = MakeVoice(*engine);
+    voice->SetVolume(50);
+    voice->Speak(kSentence);
+    ASSERT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  const int full = SpeakToWav({kSentence}).Peak();
+  EXPECT_NEAR(ReadWav(directory.Path() / "quiet.wav").Peak(), full / 4,
+              full / 20);
+}
+
+TEST(Reading, ReadForSpeechGivesKanaClauseByClause) {
+  std::string reading, error;
+  ASSERT_TRUE(
+      ReadForSpeech(u"今日は良い天気です。東京へ行きます。", reading, error))
+      << error;
+  EXPECT_NE(reading.find("テンキ"), std::string::npos) << reading;
+  EXPECT_NE(reading.find("トーキョー"), std::string::npos) << reading;
+  EXPECT_EQ(std::count(reading.begin(), reading.end(), '\n'), 2);
+}
+
+}  // namespace

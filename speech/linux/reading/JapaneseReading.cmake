@@ -1,0 +1,42 @@
+# talvoro_japanese_reading_targets(): defines the Japanese reading step's
+# libraries, for speech/linux and for the fuzz targets (which build without
+# the rest of the Linux program). Sets TALVORO_HAVE_MECAB in the caller.
+#
+# MeCab ships no pkg-config data on Debian (only mecab-config): the header
+# and the library are looked up directly.
+function(talvoro_japanese_reading_targets)
+  find_path(MECAB_INCLUDE_DIR mecab.h)
+  find_library(MECAB_LIBRARY mecab)
+  if(NOT MECAB_INCLUDE_DIR OR NOT MECAB_LIBRARY)
+    message(WARNING "MeCab (libmecab-dev) not found: no Japanese reading")
+    set(TALVORO_HAVE_MECAB OFF PARENT_SCOPE)
+    return()
+  endif()
+  find_package(utf8cpp REQUIRED)
+  set(dir ${PROJECT_SOURCE_DIR}/speech/linux/reading)
+
+  # The parts that need no dictionary: folding, kana rules, numbers,
+  # splitting, and the pipeline over any morpheme analyser.
+  add_library(talvoro_reading_rules STATIC
+    ${dir}/Counters.cpp
+    ${dir}/KanaRules.cpp
+    ${dir}/LatinSpelling.cpp
+    ${dir}/NumberReading.cpp
+    ${dir}/PhraseWriter.cpp
+    ${dir}/ReadingPipeline.cpp
+    ${dir}/ReadingSplit.cpp
+    ${dir}/TextFolding.cpp)
+  target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
+  talvoro_warnings(talvoro_reading_rules)
+
+  add_library(talvoro_japanese_reading STATIC
+    ${dir}/JapaneseReading.cpp
+    ${dir}/KanjiReadings.cpp
+    ${dir}/MecabAnalyzer.cpp)
+  target_include_directories(talvoro_japanese_reading PUBLIC
+    ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
+  target_link_libraries(talvoro_japanese_reading
+    PUBLIC talvoro_reading_rules PRIVATE ${MECAB_LIBRARY} utf8cpp)
+  talvoro_warnings(talvoro_japanese_reading)
+  set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
+endfunction()

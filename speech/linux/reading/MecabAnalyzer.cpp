@@ -1,0 +1,197 @@
+#include "speech/linux/reading/MecabAnalyzer.h"
+
+#include <mecab.h>
+#include <utf8.h>
+
+#include <iterator>
+
+#include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/KanjiReadings.h"
+
+namespace {
+
+// Where Debian's mecab-ipadic-utf8 puts the dictionary. The system-wide
+// mecabrc is the second choice; it may name the EUC-JP ipadic instead,
+// which the probe below refuses.
+constexpr const char* kModelArguments[] = {
+    "-r /dev/null -d /var/lib/mecab/dic/ipadic-utf8",
+    "",
+};
+
+std::vector<std::string_view> SplitFeature(std::string_view feature) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = feature.find(',', start);
+    fields.push_back(feature.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+MorphemeKind KindOf(const std::vector<std::string_view>& fields) {
+  const std::string_view pos = fields[0];
+  const std::string_view sub = fields.size() > 1 ? fields[1] : "";
+  if (pos == "助詞" || pos == "助動詞") return MorphemeKind::Attached;
+  if (pos == "接頭詞") return MorphemeKind::Prefix;
+  if (pos == "記号") return MorphemeKind::Symbol;
+  if (pos == "名詞") {
+    if (sub == "数") return MorphemeKind::Number;
+    if (sub == "接尾" || sub == "非自立" || sub == "特殊") {
+      return MorphemeKind::Attached;
+    }
+    return MorphemeKind::Noun;
+  }
+  if (pos == "動詞" || pos == "形容詞") {
+    return sub == "自立" ? MorphemeKind::Content : MorphemeKind::Attached;
+  }
+  return MorphemeKind::Content;
+}
+
+std::u32string ToUtf32(std::string_view utf8) {
+  std::u32string text;
+  if (utf8::is_valid(utf8.begin(), utf8.end())) {
+    utf8::unchecked::utf8to32(utf8.begin(), utf8.end(),
+                              std::back_inserter(text));
+  }
+  return text;
+}
+
+// The pronunciation of a node (feature field 8), else its reading (field
+// 7), else empty. "*" marks an empty field.
+std::u32string Pronunciation(const std::vector<std::string_view>& fields) {
+  for (std::size_t field : {8u, 7u}) {
+    if (fields.size() > field && fields[field] != "*") {
+      return ToUtf32(fields[field]);
+    }
+  }
+  return {};
+}
+
+bool IsKanji(char32_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) ||
+         c == U'々';
+}
+
+}  // namespace
+
+MecabAnalyzer::MecabAnalyzer(std::unique_ptr<MeCab::Model> model,
+                             std::unique_ptr<MeCab::Tagger> tagger,
+                             std::unique_ptr<MeCab::Lattice> lattice,
+                             std::unique_ptr<MeCab::Lattice> single)
+    : model_(std::move(model)),
+      tagger_(std::move(tagger)),
+      lattice_(std::move(lattice)),
+      single_(std::move(single)) {}
+
+MecabAnalyzer::~MecabAnalyzer() = default;
+
+std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
+  error.clear();
+  for (const char* arguments : kModelArguments) {
+    std::unique_ptr<MeCab::Model> model(MeCab::createModel(arguments));
+    if (!model) {
+      if (error.empty()) {
+        error = std::string("MeCab: ") + MeCab::getLastError();
+      }
+      continue;
+    }
+    std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
+    std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+    std::unique_ptr<MeCab::Lattice> single(model->createLattice());
+    if (!tagger || !lattice || !single) {
+      error = "MeCab: cannot create a tagger";
+      continue;
+    }
+    std::unique_ptr<MecabAnalyzer> analyzer(
+        new MecabAnalyzer(std::move(model), std::move(tagger),
+                          std::move(lattice), std::move(single)));
+    // An ipadic in UTF-8 reads 東京 as トーキョー in its pronunciation field.
+    const std::vector<Morpheme> probe = analyzer->Analyze(U"東京");
+    if (probe.size() == 1 && probe[0].pronunciation == U"トーキョー") {
+      error.clear();
+      return analyzer;
+    }
+    error = "MeCab: the dictionary is not the UTF-8 ipadic (mecab-ipadic-utf8)";
+  }
+  return nullptr;
+}
+
+std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {
+  if (const auto known = singleKanji_.find(kanji);
+      known != singleKanji_.end()) {
+    return known->second;
+  }
+  std::string utf8;
+  utf8::unchecked::append(kanji, std::back_inserter(utf8));
+  single_->set_sentence(utf8.c_str(), utf8.size());
+  std::u32string reading;
+  if (tagger_->parse(single_.get())) {
+    const MeCab::Node* word = nullptr;
+    int words = 0;
+    for (const MeCab::Node* node = single_->bos_node(); node;
+         node = node->next) {
+      if (node->stat == MECAB_NOR_NODE || node->stat == MECAB_UNK_NODE) {
+        word = node;
+        ++words;
+      }
+    }
+    if (words == 1 && word->stat == MECAB_NOR_NODE) {
+      reading = Pronunciation(SplitFeature(word->feature));
+    }
+  }
+  if (reading.empty()) {
+    if (!kanjidic_) kanjidic_ = LoadKanjidic(kKanjidicPath);
+    if (const auto found = kanjidic_->find(kanji); found != kanjidic_->end()) {
+      reading = found->second;
+    }
+  }
+  singleKanji_.emplace(kanji, reading);
+  return reading;
+}
+
+std::vector<Morpheme> MecabAnalyzer::Analyze(std::u32string_view run) {
+  std::vector<Morpheme> morphemes;
+  std::string utf8;
+  std::vector<std::size_t> codePointAt;  // by byte offset
+  utf8.reserve(run.size() * 3);
+  codePointAt.reserve(run.size() * 3 + 1);
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const std::size_t before = utf8.size();
+    utf8::unchecked::append(run[i], std::back_inserter(utf8));
+    codePointAt.insert(codePointAt.end(), utf8.size() - before, i);
+  }
+  codePointAt.push_back(run.size());
+
+  lattice_->set_sentence(utf8.c_str(), utf8.size());
+  if (!tagger_->parse(lattice_.get())) return morphemes;
+  for (const MeCab::Node* node = lattice_->bos_node(); node;
+       node = node->next) {
+    if (node->stat != MECAB_NOR_NODE && node->stat != MECAB_UNK_NODE) {
+      continue;
+    }
+    const std::size_t offset =
+        static_cast<std::size_t>(node->surface - utf8.c_str());
+    if (offset + node->length > utf8.size()) continue;
+    Morpheme m;
+    m.begin = codePointAt[offset];
+    m.end = codePointAt[offset + node->length];
+    const std::vector<std::string_view> fields = SplitFeature(node->feature);
+    m.kind = KindOf(fields);
+    m.pronunciation = Pronunciation(fields);
+    if (m.pronunciation.empty()) {
+      // Unknown to the dictionary: kana as written, kanji one by one.
+      for (std::size_t i = m.begin; i < m.end; ++i) {
+        if (IsKana(run[i])) {
+          m.pronunciation += run[i];
+        } else if (IsKanji(run[i])) {
+          m.pronunciation += ReadSingleKanji(run[i]);
+        }
+      }
+    }
+    morphemes.push_back(std::move(m));
+  }
+  return morphemes;
+}

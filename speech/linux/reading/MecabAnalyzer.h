@@ -1,0 +1,50 @@
+// Morphemes of a Japanese run from MeCab with the ipadic dictionary.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "speech/linux/reading/ReadingPipeline.h"
+
+namespace MeCab {
+class Model;
+class Tagger;
+class Lattice;
+}  // namespace MeCab
+
+class MecabAnalyzer {
+ public:
+  // Null with a message in `error` when MeCab or a UTF-8 ipadic cannot be
+  // loaded.
+  static std::unique_ptr<MecabAnalyzer> Create(std::string& error);
+  ~MecabAnalyzer();
+  MecabAnalyzer(const MecabAnalyzer&) = delete;
+  MecabAnalyzer& operator=(const MecabAnalyzer&) = delete;
+
+  // The morphemes of `run` with their pronunciations (feature field 8). A
+  // word unknown to the dictionary is read kanji by kanji, as MeCab reads
+  // each kanji on its own or else as KANJIDIC does; a kanji neither knows
+  // is left out.
+  std::vector<Morpheme> Analyze(std::u32string_view run);
+
+ private:
+  MecabAnalyzer(std::unique_ptr<MeCab::Model> model,
+                std::unique_ptr<MeCab::Tagger> tagger,
+                std::unique_ptr<MeCab::Lattice> lattice,
+                std::unique_ptr<MeCab::Lattice> single);
+  // The pronunciation of one kanji standing alone, else its reading in
+  // KANJIDIC, or empty.
+  std::u32string ReadSingleKanji(char32_t kanji);
+
+  std::unique_ptr<MeCab::Model> model_;
+  std::unique_ptr<MeCab::Tagger> tagger_;
+  std::unique_ptr<MeCab::Lattice> lattice_;
+  std::unique_ptr<MeCab::Lattice> single_;  // for ReadSingleKanji
+  std::unordered_map<char32_t, std::u32string> singleKanji_;
+  // Loaded when a kanji is first missing from MeCab's dictionary.
+  std::optional<std::unordered_map<char32_t, std::u32string>> kanjidic_;
+};

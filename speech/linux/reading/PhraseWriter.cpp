@@ -1,0 +1,83 @@
+#include "speech/linux/reading/PhraseWriter.h"
+
+#include <algorithm>
+
+#include "speech/linux/reading/KanaRules.h"
+
+namespace {
+
+// The mark espeak-ng's Japanese voice pauses at, for each pause.
+char32_t PauseMark(Pause pause) {
+  switch (pause) {
+    case Pause::Clause:
+      return U'、';
+    case Pause::Sentence:
+      return U'。';
+    case Pause::Exclamation:
+      return U'！';
+    case Pause::Question:
+      return U'？';
+    case Pause::None:
+      break;
+  }
+  return U' ';
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+void PhraseWriter::Append(std::u32string_view kana) {
+  for (char32_t c : kana) {
+    if (c == U' ') {
+      Flush();
+    } else {
+      word_ += c;
+    }
+  }
+  monthJustRead_ = false;
+}
+
+void PhraseWriter::AddPause(Pause pause) {
+  Flush();
+  pending_ = std::max(pending_, pause);
+  monthJustRead_ = false;
+}
+
+std::string PhraseWriter::Finish() {
+  Flush();
+  if (pending_ != Pause::None && !text_.empty()) {
+    text_ += PauseMark(pending_);
+  }
+  std::string utf8;
+  utf8.reserve(text_.size() * 3);
+  for (char32_t c : text_) AppendUtf8(c, utf8);
+  return utf8;
+}
+
+void PhraseWriter::Flush() {
+  if (word_.empty()) return;
+  const std::u32string kana = MakeSpeakableKana(word_);
+  word_.clear();
+  for (const std::u32string& piece : CutLongWord(kana, kMaxSpokenWordLength)) {
+    if (!text_.empty()) text_ += PauseMark(pending_);
+    pending_ = Pause::None;
+    text_ += piece;
+  }
+}

@@ -1,0 +1,34 @@
+#include "speech/linux/reading/ReadingClauses.h"
+
+#include <vector>
+
+#include "speech/linux/reading/JapaneseReading.h"
+
+namespace {
+// Units of text split at a time: many clauses, a tiny part of a long text.
+constexpr std::size_t kSplitWindow = 4096;
+}  // namespace
+
+bool ForEachReadingClause(
+    std::u16string_view text,
+    const std::function<bool(std::u16string_view clause)>& visit) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::u16string_view window = text.substr(position, kSplitWindow);
+    const bool lastWindow = position + window.size() >= text.size();
+    const std::vector<std::u16string_view> clauses = SplitForReading(window);
+    // Unless the window reaches the end of the text, its last clause may be
+    // cut short by the window's edge: it is split again with what follows.
+    std::size_t usable = clauses.size();
+    std::size_t next = position + window.size();
+    if (!lastWindow && clauses.size() > 1) {
+      --usable;
+      next = static_cast<std::size_t>(clauses.back().data() - text.data());
+    }
+    for (std::size_t i = 0; i < usable; ++i) {
+      if (!visit(clauses[i])) return false;
+    }
+    position = next;
+  }
+  return true;
+}

@@ -1,0 +1,504 @@
+#include "speech/linux/reading/ReadingPipeline.h"
+
+#include <optional>
+
+#include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/LatinSpelling.h"
+#include "speech/linux/reading/NumberReading.h"
+#include "speech/linux/reading/PhraseWriter.h"
+#include "speech/linux/reading/TextFolding.h"
+
+namespace {
+
+bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool IsAsciiAlnum(char32_t c) { return IsAsciiDigit(c) || IsAsciiLetter(c); }
+
+// Signs written before an amount, read after it (¥100 ヒャクエン).
+const CounterRule* CurrencyCounter(char32_t c) {
+  switch (c) {
+    case U'¥':
+      return MatchCounter(U"円");
+    case U'$':
+      return MatchCounter(U"ドル");
+    case U'€':
+      return MatchCounter(U"ユーロ");
+    case U'£':
+      return MatchCounter(U"ポンド");
+    default:
+      return nullptr;
+  }
+}
+
+bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
+
+// The day of the week written as one kanji in brackets after a date.
+std::u32string_view WeekdayName(char32_t c) {
+  switch (c) {
+    case U'月':
+      return U"ゲツヨービ";
+    case U'火':
+      return U"カヨービ";
+    case U'水':
+      return U"スイヨービ";
+    case U'木':
+      return U"モクヨービ";
+    case U'金':
+      return U"キンヨービ";
+    case U'土':
+      return U"ドヨービ";
+    case U'日':
+      return U"ニチヨービ";
+    default:
+      return {};
+  }
+}
+
+// Japanese punctuation that the pre-pass reads itself: pauses, and marks
+// that only separate words.
+std::optional<Pause> PunctuationPause(char32_t c) {
+  switch (c) {
+    case U'。':
+      return Pause::Sentence;
+    case U'、':
+    case U'…':
+    case U'‥':
+      return Pause::Clause;
+    case U'「':
+    case U'」':
+    case U'『':
+    case U'』':
+    case U'【':
+    case U'】':
+    case U'〔':
+    case U'〕':
+    case U'〈':
+    case U'〉':
+    case U'《':
+    case U'》':
+    case U'〝':
+    case U'〟':
+    case U'“':
+    case U'”':
+    case U'‘':
+    case U'’':
+    case U'・':
+    case U'―':
+    case U'—':
+    case U'–':
+      return Pause::None;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A number waiting for the counter that may follow it.
+struct PendingNumber {
+  WrittenNumber number;
+  const CounterRule* counter = nullptr;  // a currency read after it
+  bool joinsWord = false;                // after マイナス or プラス
+};
+
+class Reader {
+ public:
+  explicit Reader(const MorphemeAnalyzer& analyze) : analyze_(analyze) {}
+
+  std::string Read(std::u16string_view text) {
+    text_ = FoldForReading(text);
+    std::size_t i = 0;
+    while (i < text_.size()) i = Step(i);
+    EmitPending();
+    return writer_.Finish();
+  }
+
+ private:
+  char32_t At(std::size_t i) const { return i < text_.size() ? text_[i] : 0; }
+
+  // Reads what starts at `i` and returns where the next thing starts.
+  std::size_t Step(std::size_t i) {
+    const char32_t c = text_[i];
+    if (IsAsciiDigit(c)) return ReadDigits(i, nullptr, false);
+    if (IsAsciiLetter(c)) {
+      EmitPending();
+      std::size_t end = i;
+      while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
+      writer_.StartWord();
+      writer_.Append(SpellLatin(std::u32string_view(text_).substr(i, end - i)));
+      return end;
+    }
+    if (const CounterRule* currency = CurrencyCounter(c);
+        currency && IsAsciiDigit(At(i + 1))) {
+      EmitPending();
+      return ReadDigits(i + 1, currency, false);
+    }
+    if (c < 0x80 || c == U'〜') return ReadSign(i);
+    if (const std::optional<Pause> pause = PunctuationPause(c)) {
+      EmitPending();
+      if (*pause == Pause::None) {
+        writer_.StartWord();
+      } else {
+        writer_.AddPause(*pause);
+      }
+      return i + 1;
+    }
+    return ReadJapanese(i);
+  }
+
+  // ASCII signs, spaces and line breaks, and the wave dash.
+  std::size_t ReadSign(std::size_t i) {
+    const char32_t c = text_[i];
+    const char32_t before = i > 0 ? text_[i - 1] : 0;
+    const char32_t after = At(i + 1);
+    if (pending_ && IsRangeMark(c) && IsAsciiDigit(after)) {
+      EmitPending();
+      writer_.Append(U"カラ");  // 3〜5 サンカラゴ
+      return i + 1;
+    }
+    EmitPending();
+    switch (c) {
+      case U'\n':
+        writer_.AddPause(Pause::Sentence);
+        return i + 1;
+      case U'.':
+        if (after == 0 || after == U' ' || after == U'\n' || after >= 0x80) {
+          writer_.AddPause(Pause::Sentence);
+        } else {
+          writer_.StartWord();
+        }
+        return i + 1;
+      case U',':
+      case U':':
+      case U';':
+        writer_.AddPause(Pause::Clause);
+        return i + 1;
+      case U'!':
+        writer_.AddPause(Pause::Exclamation);
+        return i + 1;
+      case U'?':
+        writer_.AddPause(Pause::Question);
+        return i + 1;
+      case U'-':
+      case U'+':
+        if (IsAsciiDigit(after) && !IsAsciiAlnum(before)) {
+          writer_.StartWord();
+          writer_.Append(c == U'-' ? U"マイナス" : U"プラス");
+          return ReadDigits(i + 1, nullptr, true);
+        }
+        if (c == U'-' && IsAsciiDigit(before) && IsAsciiDigit(after)) {
+          writer_.Append(U"ノ");  // 090-1234 ゼロキューゼロノ...
+          writer_.StartWord();
+          hyphenJoins_ = true;
+          return i + 1;
+        }
+        if (c == U'+') Word(U"プラス");
+        writer_.StartWord();
+        return i + 1;
+      case U'%':
+        Word(U"パーセント");
+        return i + 1;
+      case U'&':
+        Word(U"アンド");
+        return i + 1;
+      case U'=':
+        Word(U"イコール");
+        return i + 1;
+      case U'@':
+        Word(U"アット");
+        return i + 1;
+      case U'(':
+        if (const std::u32string_view day = WeekdayName(after);
+            !day.empty() && At(i + 2) == U')') {
+          Word(day);  // 4月1日（水） シガツ ツイタチ スイヨービ
+          return i + 3;
+        }
+        writer_.StartWord();
+        return i + 1;
+      case U'~':
+      case U'〜':
+        if (!writer_.WordIsEmpty() && IsKana(before)) {
+          writer_.Append(U"ー");  // ね〜 ネー
+        } else {
+          writer_.StartWord();
+        }
+        return i + 1;
+      default:
+        writer_.StartWord();
+        return i + 1;
+    }
+  }
+
+  void Word(std::u32string_view kana) {
+    writer_.StartWord();
+    writer_.Append(kana);
+    writer_.StartWord();
+  }
+
+  // A number in ASCII digits at `i`, with what follows it: a time, a per
+  // cent sign, or (in the Japanese run after it) a counter.
+  std::size_t ReadDigits(std::size_t i, const CounterRule* currency,
+                         bool joinsWord) {
+    EmitPending();
+    ScannedNumber scanned = ScanDigits(std::u32string_view(text_).substr(i));
+    if (hyphenJoins_ && telephoneNumber_ && !scanned.number.hasFraction) {
+      // A later group of a telephone number: digits as written.
+      scanned.number = WrittenNumber{};
+      scanned.number.digitByDigit = true;
+      scanned.number.integer.clear();
+      scanned.length = 0;
+      while (IsAsciiDigit(At(i + scanned.length))) {
+        scanned.number.integer += static_cast<char>(At(i + scanned.length));
+        ++scanned.length;
+      }
+    } else if (!hyphenJoins_) {
+      // 090-1234-5678: a first group with a leading zero.
+      telephoneNumber_ = scanned.number.digitByDigit;
+    }
+    hyphenJoins_ = false;
+    std::size_t next = i + scanned.length;
+    const WrittenNumber& number = scanned.number;
+    const bool plainInteger =
+        !number.hasFraction && !number.digitByDigit && !currency;
+
+    // 10:30 ジュージサンジュップン
+    if (plainInteger && scanned.length <= 2 && At(next) == U':' &&
+        IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
+        !IsAsciiDigit(At(next + 3))) {
+      if (!joinsWord) writer_.StartWord();
+      writer_.Append(ReadNumber(number, MatchCounter(U"時")));
+      WrittenNumber minutes;
+      minutes.integer = std::string(1, static_cast<char>(At(next + 1))) +
+                        static_cast<char>(At(next + 2));
+      if (minutes.integer[0] == '0') minutes.integer.erase(0, 1);
+      if (minutes.integer != "0") {
+        writer_.Append(ReadNumber(minutes, MatchCounter(U"分")));
+      }
+      return next + 3;
+    }
+    if (!currency && At(next) == U'%') {
+      if (!joinsWord) writer_.StartWord();
+      writer_.Append(ReadNumber(number, MatchCounter(U"%")));
+      return next + 1;
+    }
+    if (!currency && IsAsciiLetter(At(next))) {
+      // A unit: 10kg ジッキログラム, 5GB ゴギガバイト.
+      std::size_t end = next;
+      while (IsAsciiLetter(At(end))) ++end;
+      const std::u32string_view letters =
+          std::u32string_view(text_).substr(next, end - next);
+      const CounterRule* unit = MatchCounter(letters);
+      if (unit && unit->surface.size() == letters.size()) {
+        if (!joinsWord) writer_.StartWord();
+        writer_.Append(ReadNumber(number, unit));
+        return end;
+      }
+    }
+    pending_ = PendingNumber{number, currency, joinsWord};
+    return next;
+  }
+
+  // Reads the waiting number without a counter after it.
+  void EmitPending() {
+    if (!pending_) return;
+    PendingNumber pending = std::move(*pending_);
+    pending_.reset();
+    if (!pending.joinsWord) writer_.StartWord();
+    writer_.Append(ReadNumber(pending.number, pending.counter));
+  }
+
+  void EmitNumber(const WrittenNumber& number, const CounterRule* counter,
+                  bool joinsWord) {
+    const bool afterMonth = writer_.MonthJustRead();
+    if (!joinsWord) writer_.StartWord();
+    writer_.Append(ReadNumber(number, counter, afterMonth));
+    if (counter && counter->month) writer_.SetMonthJustRead();
+  }
+
+  static bool EndsOnBoundary(const std::vector<Morpheme>& morphemes,
+                             std::size_t from, std::size_t position) {
+    for (std::size_t k = from; k < morphemes.size(); ++k) {
+      if (morphemes[k].end == position) return true;
+      if (morphemes[k].end > position) return false;
+    }
+    return false;
+  }
+
+  // The counter at `position` of the run, when it ends where a morpheme
+  // ends (so 3日本人 is not read as 3日 + 本人).
+  static const CounterRule* CounterAt(std::u32string_view run,
+                                      const std::vector<Morpheme>& morphemes,
+                                      std::size_t from, std::size_t position) {
+    const CounterRule* rule = MatchCounter(run.substr(position));
+    if (!rule || rule->surface.empty() ||
+        !EndsOnBoundary(morphemes, from, position + rule->surface.size())) {
+      return nullptr;
+    }
+    return rule;
+  }
+
+  // Where a run from `begin` to `end` is cut for the analyser: MeCab takes
+  // time quadratic in the length of a run of one kind of letter (its
+  // unknown-word grouping), so a long run is cut where the kind of letter
+  // changes, or else where it must.
+  std::size_t RunEnd(std::size_t begin, std::size_t end) const {
+    if (end - begin <= kLongestRun) return end;
+    auto kind = [](char32_t c) {
+      if (c >= 0x3041 && c <= 0x309F) return 1;  // hiragana
+      if (c >= 0x30A0 && c <= 0x30FF) return 2;  // katakana
+      if (c >= 0x4E00 && c <= 0x9FFF) return 3;  // kanji
+      return 0;
+    };
+    const std::size_t limit = begin + kLongestRun;
+    for (std::size_t cut = limit; cut > begin + kLongestRun / 2; --cut) {
+      if (kind(text_[cut - 1]) != kind(text_[cut])) return cut;
+    }
+    return limit;
+  }
+
+  static constexpr std::size_t kLongestRun = 200;
+
+  std::size_t ReadJapanese(std::size_t i) {
+    std::size_t end = i;
+    while (end < text_.size()) {
+      const char32_t c = text_[end];
+      if (c < 0x80 || c == U'〜' || PunctuationPause(c) ||
+          (CurrencyCounter(c) && IsAsciiDigit(At(end + 1)))) {
+        break;
+      }
+      ++end;
+    }
+    end = RunEnd(i, end);
+    const std::u32string_view run =
+        std::u32string_view(text_).substr(i, end - i);
+    std::vector<Morpheme> morphemes = analyze_(run);
+    // Keep only well-formed morphemes in text order.
+    std::size_t covered = 0;
+    std::erase_if(morphemes, [&](const Morpheme& m) {
+      if (m.begin < covered || m.end <= m.begin || m.end > run.size()) {
+        return true;
+      }
+      covered = m.end;
+      return false;
+    });
+    ReadRun(run, morphemes);
+    return end;
+  }
+
+  void ReadRun(std::u32string_view run, const std::vector<Morpheme>& ms) {
+    std::size_t k = 0;
+    if (pending_) {
+      PendingNumber pending = std::move(*pending_);
+      pending_.reset();
+      const CounterRule* counter =
+          pending.counter ? pending.counter : CounterAt(run, ms, 0, 0);
+      EmitNumber(pending.number, counter, pending.joinsWord);
+      if (counter && !pending.counter) {
+        while (k < ms.size() && ms[k].end <= counter->surface.size()) ++k;
+      }
+    }
+    MorphemeKind previous = MorphemeKind::Content;
+    while (k < ms.size()) {
+      const Morpheme& m = ms[k];
+      if (const std::size_t used = ReadKanjiNumber(run, ms, k)) {
+        k += used;
+        previous = MorphemeKind::Noun;
+        continue;
+      }
+      const std::u32string_view surface = run.substr(m.begin, m.end - m.begin);
+      switch (m.kind) {
+        case MorphemeKind::Attached:
+          break;
+        case MorphemeKind::Noun:
+        case MorphemeKind::Number:
+          if (previous != MorphemeKind::Noun &&
+              previous != MorphemeKind::Prefix) {
+            writer_.StartWord();
+          }
+          break;
+        case MorphemeKind::Content:
+          if (previous != MorphemeKind::Prefix) writer_.StartWord();
+          break;
+        case MorphemeKind::Prefix:
+        case MorphemeKind::Symbol:
+          writer_.StartWord();
+          break;
+      }
+      if (!m.pronunciation.empty()) {
+        writer_.Append(m.pronunciation);
+        if (surface.ends_with(U'月') && m.pronunciation.ends_with(U"ガツ")) {
+          writer_.SetMonthJustRead();  // 四月 as one word: 四月一日 ツイタチ
+        }
+      } else {
+        std::u32string kana;
+        for (char32_t c : surface) {
+          if (IsKana(c)) kana += c;
+        }
+        writer_.Append(kana);
+      }
+      previous = m.kind == MorphemeKind::Number ? MorphemeKind::Noun : m.kind;
+      ++k;
+    }
+  }
+
+  // Reads kanji numerals that start at morpheme `k`, with a counter after
+  // them, and returns how many morphemes that used (0 for none).
+  std::size_t ReadKanjiNumber(std::u32string_view run,
+                              const std::vector<Morpheme>& ms, std::size_t k) {
+    auto isNumeral = [&](const Morpheme& m) {
+      if (m.kind != MorphemeKind::Number) return false;
+      for (std::size_t p = m.begin; p < m.end; ++p) {
+        if (!IsKanjiNumeral(run[p])) return false;
+      }
+      return true;
+    };
+    // Longer runs of numerals are no number: they are read as MeCab reads
+    // them (and the bound keeps a long run from being scanned again and
+    // again).
+    constexpr std::size_t kLongestNumeral = 32;
+    std::size_t last = k;
+    while (last < ms.size() && ms[last].end - ms[k].begin <= kLongestNumeral &&
+           (last == k || ms[last].begin == ms[last - 1].end) &&
+           isNumeral(ms[last])) {
+      ++last;
+    }
+    if (last == k) return 0;
+    const std::size_t begin = ms[k].begin;
+    const std::size_t end = ms[last - 1].end;
+    const ScannedNumber scanned =
+        ScanKanjiNumerals(run.substr(begin, end - begin));
+    if (scanned.length != end - begin) return 0;
+    const CounterRule* counter = CounterAt(run, ms, last, end);
+    EmitNumber(scanned.number, counter, false);
+    std::size_t used = last - k;
+    if (counter) {
+      while (k + used < ms.size() &&
+             ms[k + used].end <= end + counter->surface.size()) {
+        ++used;
+      }
+    }
+    return used;
+  }
+
+  const MorphemeAnalyzer& analyze_;
+  std::u32string text_;
+  PhraseWriter writer_;
+  std::optional<PendingNumber> pending_;
+  bool hyphenJoins_ = false;      // a hyphen between digits came last
+  bool telephoneNumber_ = false;  // the digit groups are read one by one
+};
+
+}  // namespace
+
+std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run) {
+  std::vector<Morpheme> morphemes;
+  morphemes.reserve(run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    morphemes.push_back({i, i + 1, {}, MorphemeKind::Noun});
+  }
+  return morphemes;
+}
+
+std::string ComposeReading(std::u16string_view text,
+                           const MorphemeAnalyzer& analyze) {
+  Reader reader(analyze);
+  return reader.Read(text);
+}

@@ -1,0 +1,186 @@
+// The reading step with the real MeCab and ipadic.
+#include "speech/linux/reading/JapaneseReading.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/tests/ReadingTestText.h"
+
+#ifdef TALVORO_TEST_WITH_ESPEAK
+#include "speech/linux/reading/tests/EspeakPhonemes.h"
+#endif
+
+namespace {
+
+class JapaneseReadingTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    reader_ = JapaneseReader::Create(error).release();
+    ASSERT_NE(reader_, nullptr) << error;
+    EXPECT_TRUE(error.empty()) << error;
+  }
+  static void TearDownTestSuite() {
+    delete reader_;
+    reader_ = nullptr;
+  }
+  static std::string Read(std::string_view utf8) {
+    return reader_->Read(Utf16(utf8));
+  }
+  static JapaneseReader* reader_;
+};
+
+JapaneseReader* JapaneseReadingTest::reader_ = nullptr;
+
+struct SentenceCase {
+  std::string_view text;
+  std::string_view reading;
+};
+
+TEST_F(JapaneseReadingTest, SpeaksThePronunciationInPhrases) {
+  const SentenceCase cases[] = {
+      {"東京", "トーキョー"},
+      {"私は", "ワタシワ"},
+      {"東京都に住んでいる私は、", "トーキョートニ スンデイル ワタシワ、"},
+      {"今日は、いい天気ですね！", "キョーワ、イイ テンキデスネ！"},
+      {"「こんにちは」と言った。", "コンニチワ ト イッタ。"},
+      {"お茶を飲みたい", "オチャオ ノミタイ"},
+      {"ヲオーク", "オオオク"},
+      {"ヴァイオリンを弾く", "バイオリンオ ヒク"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
+  const SentenceCase cases[] = {
+      {"2026年12月3日に3本のペンを買った",
+       "ニセンニジューロクネン ジューニガツ ミッカニ サンボンノ ペンオ "
+       "カッタ"},
+      {"12月1日", "ジューニガツ ツイタチ"},
+      {"四月一日に", "シガツ ツイタチニ"},
+      {"一日中", "イチニチチュー"},
+      {"4月7日9時", "シガツ ナノカ クジ"},
+      {"10分待つ", "ジュップン マツ"},
+      {"十分です", "ジューブンデス"},  // enough, not ten minutes
+      {"十分間待つ", "ジュップンカン マツ"},
+      {"二十歳の一人旅", "ハタチノ ヒトリタビ"},
+      {"三百本", "サンビャッポン"},
+      {"一億二千万人", "イチオクニセンマンニン"},
+      {"3日本人", "サン ニッポンジン"},
+      {"第3回", "ダイ サンカイ"},
+      {"3人目", "サンニンメ"},
+      {"100円です", "ヒャクエンデス"},
+      {"３．５", "サンテンゴ"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
+  const SentenceCase cases[] = {
+      {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
+      {"αとΩ", "アルファト オメガ"},
+      {"鬱", "ウツ"},  // unknown to ipadic alone: KANJIDIC reads it
+      {"𠮷", ""},      // unknown to both: skipped, never spelled
+      {"😀です", "デス"},
+      {"※★", ""},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+// Only katakana, spaces and the four pause marks reach espeak-ng.
+bool OnlySpeakable(const std::string& reading) {
+  for (char32_t c : Utf8ToUtf32(reading)) {
+    const bool kana = c >= U'ァ' && c <= U'ヺ' && c != U'ヮ';
+    if (!kana && c != U'ー' && c != U' ' && c != U'、' && c != U'。' &&
+        c != U'？' && c != U'！') {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::string_view kMixedText =
+    "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+    "2026年4月1日（水）午前9時30分、東京駅で山田さんと待ち合わせ。"
+    "費用は1人あたり3,500円、合計で約1.5万円です！"
+    "iPhone 15とWi-Fiの設定は？ ＵＲＬはhttps://example.jp/です。"
+    "彼は「ヴェネツィアへ行きたいなぁ〜」と言った…"
+    "ｶﾀｶﾅとﾊﾝｶｸ、全角ＡＢＣ１２３、記号＃＄％＆＊。"
+    "電話番号は090-1234-5678、郵便番号は〒100-0001。"
+    "魑魅魍魎、薔薇、檸檬、躊躇、憂鬱、齟齬。"
+    "ウィキペディアによると、ディズニーランドのチケットは8,400円。"
+    "気温はマイナス5℃、−3.2度。3〜5個ください。50％オフ！";
+
+TEST_F(JapaneseReadingTest, GivesEspeakOnlyKanaAndPauses) {
+  const std::string reading = Read(kMixedText);
+  EXPECT_TRUE(OnlySpeakable(reading)) << reading;
+  std::size_t wordLength = 0;
+  for (char32_t c : Utf8ToUtf32(reading)) {
+    const bool gap =
+        c == U' ' || c == U'、' || c == U'。' || c == U'？' || c == U'！';
+    wordLength = gap ? 0 : wordLength + 1;
+    ASSERT_LE(wordLength, kMaxSpokenWordLength) << reading;
+  }
+}
+
+#ifdef TALVORO_TEST_WITH_ESPEAK
+TEST_F(JapaneseReadingTest, EspeakReadsTheMixedTextAsJapanese) {
+  const std::string reading = Read(kMixedText);
+  const std::optional<std::string> phonemes = JapanesePhonemes(reading);
+  ASSERT_TRUE(phonemes.has_value()) << "espeak-ng's ja voice is missing";
+  EXPECT_EQ(phonemes->find("(en)"), std::string::npos) << reading << "\n"
+                                                       << *phonemes;
+}
+
+// Random texts over letters, numerals, signs and marks that have tripped
+// espeak-ng or the rules before.
+TEST_F(JapaneseReadingTest, EspeakReadsRandomTextAsJapanese) {
+  std::u32string pool;
+  for (char32_t c = U'ぁ'; c <= U'ヿ'; ++c) pool += c;
+  pool +=
+      U"漢字東京日本語鬱臺々〆〇一二十百万円本分日月人つ年時ー〜・、。！？"
+      U"abcXYZ0123456789.,:-+%&=@~()（）「」 \n";
+  std::mt19937 random(1234);
+  for (int n = 0; n < 5000 && !HasFailure(); ++n) {
+    std::u32string text(1 + random() % 16, U' ');
+    for (char32_t& c : text) c = pool[random() % pool.size()];
+    const std::string reading = reader_->Read(Utf16(Utf8(text)));
+    ASSERT_TRUE(OnlySpeakable(reading)) << Utf8(text) << " → " << reading;
+    const std::optional<std::string> phonemes = JapanesePhonemes(reading);
+    ASSERT_TRUE(phonemes.has_value());
+    EXPECT_EQ(phonemes->find("(en)"), std::string::npos)
+        << Utf8(text) << " → " << reading << " → " << *phonemes;
+  }
+}
+#endif
+
+TEST_F(JapaneseReadingTest, ReadsAMebibyteOfTextPieceByPiece) {
+  std::string text;
+  while (text.size() < (1u << 20)) text += kMixedText;
+  const std::string reading = Read(text);
+  EXPECT_TRUE(OnlySpeakable(reading));
+  // Every copy of the text is read: the reading grows with the text.
+  const std::string once = Read(kMixedText);
+  EXPECT_GT(reading.size(),
+            once.size() * (text.size() / kMixedText.size()) * 9 / 10);
+}
+
+TEST_F(JapaneseReadingTest, SurvivesBrokenText) {
+  const std::u16string broken = {0xDC00, u'東',  0xD800, u'京',
+                                 0x0000, 0x001B, u'1',   0xDBFF};
+  // The lone surrogates drop out, so 東 and 京 meet again.
+  EXPECT_EQ(reader_->Read(broken), "トーキョー イチ");
+  EXPECT_EQ(reader_->Read(u""), "");
+}
+
+}  // namespace
