@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TalvoroVersion.h"
 #include "speech/TextCleaning.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
       "Exit codes: 0 done, 1 output error, 2 bad usage or substitution "
       "file, 3 no dictionary or espeak-ng data, 4 audio output failed (no "
       "audio server, WAV file not written), 130 stopped by Ctrl+C."};
+  app.set_version_flag("--version", "talvoro-say " TALVORO_VERSION_TEXT);
   Options options;
   auto* print = app.add_flag(
       "--print", options.print,
@@ -157,8 +159,8 @@ int main(int argc, char** argv) {
   reading->excludes(voices);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return app.exit(help);
+  } catch (const CLI::Success& helpOrVersion) {
+    return app.exit(helpOrVersion);
   } catch (const CLI::ParseError& error) {
     app.exit(error);
     return kExitUsage;

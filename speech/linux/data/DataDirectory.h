@@ -8,7 +8,8 @@
 // The data folder, the first of:
 // - $TALVORO_DATA_DIR, when set and not empty;
 // - <the executable's folder>/../share/talvoro, when it exists (installed);
-// - the build tree's data folder, where the build put the files.
+// - the build tree's data folder, where the build put the files (in a
+//   package build: the installed folder).
 std::filesystem::path TalvoroDataDirectory();
 
 // `relative` inside the data folder ("naist-jdic",
