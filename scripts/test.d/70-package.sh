@@ -7,6 +7,12 @@ set -euo pipefail
 source scripts/lib/xvfb.sh
 source scripts/lib/audio-server.sh
 root="$PWD"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+apt() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" >/dev/null
+}
 
 scripts/package deb >/dev/null
 debs=(build/packages/talvoro_*.deb)
@@ -38,14 +44,13 @@ cleanup() {
   stop_audio_server
   # The machine is shared: the package never stays installed.
   if dpkg-query -W -f='${Status}' talvoro 2>/dev/null | grep -q -x 'install ok installed'; then
-    apt-get -o DPkg::Lock::Timeout=600 purge -y -q talvoro >/dev/null
+    apt purge talvoro
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$deb" >/dev/null
+apt install --no-install-recommends "$deb"
 dpkg-query -L talvoro >"$work/installed.txt"
 unset TALVORO_DATA_DIR
 
@@ -115,7 +120,7 @@ check "  and File > Exit ends it with 0" same 0 "$code"
 check "the user's DataFile.ini is left as it was" same "$table_sum" "$(sha256sum DataFile.ini)"
 cd "$root"
 
-apt-get -o DPkg::Lock::Timeout=600 purge -y -q talvoro >/dev/null
+apt purge talvoro
 check "purged" same "" "$(dpkg-query -W -f='${Status}' talvoro 2>/dev/null | grep -x 'install ok installed' || true)"
 # Every file the package installed is gone; a folder stays only when
 # something else lives in it or another package owns it.
