@@ -58,6 +58,21 @@ check "installed talvoro-say --version" \
   same "talvoro-say $version" "$(/usr/bin/talvoro-say --version)"
 check "the installed programs hold no path into the build tree" \
   bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say' "$root"
+# links_of_other_packages: every link in the data folder leads to a file
+# that an installed package holds (the accent dictionary), none into the
+# build machine's tree or caches.
+links_of_other_packages() {
+  local link target ok=0
+  while IFS= read -r link; do
+    target="$(readlink -f "$link")"
+    if [ ! -f "$target" ] || ! dpkg-query -S "$target" >/dev/null 2>&1; then
+      echo "  $link -> $(readlink "$link") is no file of a package" >&2
+      ok=1
+    fi
+  done < <(find /usr/share/talvoro -type l)
+  return "$ok"
+}
+check "the data folder's links lead into installed packages" links_of_other_packages
 check "the installed metainfo is valid" \
   appstreamcli validate --no-net /usr/share/metainfo/org.talvoro.Talvoro.metainfo.xml
 
