@@ -30,7 +30,7 @@ check "the package's version is the project's ($version)" \
   same "$version" "$(dpkg-deb -f "$deb" Version)"
 echo "--- lintian (errors fail the stage; warnings and notes listed)"
 lintian_code=0
-lintian --fail-on error "$deb" >"$root/build/packages/lintian.txt" 2>&1 || lintian_code=$?
+lintian --fail-on error --display-info "$deb" >"$root/build/packages/lintian.txt" 2>&1 || lintian_code=$?
 grep -v '^running with root privileges' "$root/build/packages/lintian.txt" || true
 check "lintian reports no error" same 0 "$lintian_code"
 
