@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kUnitCount = 0x10000;
-
 // Calls visit(unit, entry) once for every distinct unit of every pattern,
 // entries in table order.
 template <typename Visit>
@@ -47,16 +45,29 @@ std::uint32_t SortedUnitIndex::NextEntry(char16_t unit,
 
 PerUnitIndex::PerUnitIndex(const SubstitutionTable& table,
                            const UnitIndexLimits& limits)
-    : offsets_(kUnitCount + 2, 0), wordsPerBitset_((table.size() + 63) / 64) {
-  // Counting sort: the list of unit u ends up at [offsets_[u], offsets_[u+1]).
-  ForEachPatternUnit(
-      table, [this](char16_t unit, std::uint32_t) { ++offsets_[unit + 2]; });
+    : wordsPerBitset_((table.size() + 63) / 64) {
+  // Lists only for the units from the lowest to the highest in a pattern.
+  char16_t lowest = 0xFFFF;
+  char16_t highest = 0;
+  ForEachPatternUnit(table, [&](char16_t unit, std::uint32_t) {
+    lowest = std::min(lowest, unit);
+    highest = std::max(highest, unit);
+  });
+  if (lowest > highest) return;  // no pattern has a unit
+  firstUnit_ = lowest;
+  unitCount_ = std::size_t{highest} - lowest + 1;
+  // Counting sort: the list of unit u ends up at [offsets_[i], offsets_[i+1])
+  // with i = u - firstUnit_.
+  offsets_.assign(unitCount_ + 2, 0);
+  ForEachPatternUnit(table, [this](char16_t unit, std::uint32_t) {
+    ++offsets_[unit - firstUnit_ + 2];
+  });
   for (std::size_t i = 2; i < offsets_.size(); ++i) {
     offsets_[i] += offsets_[i - 1];
   }
   entries_.resize(offsets_.back());
   ForEachPatternUnit(table, [this](char16_t unit, std::uint32_t entry) {
-    entries_[offsets_[unit + 1]++] = entry;
+    entries_[offsets_[unit - firstUnit_ + 1]++] = entry;
   });
   ChooseBitsets(
       limits.bitsetBudgetBytes.value_or(table.size() * sizeof(table[0]) / 2),
@@ -68,29 +79,28 @@ void PerUnitIndex::ChooseBitsets(std::size_t budgetBytes,
   const std::size_t bytesPerBitset = wordsPerBitset_ * sizeof(std::uint64_t);
   if (bytesPerBitset == 0) return;
   const std::size_t affordable = budgetBytes / bytesPerBitset;
-  const auto entriesOf = [this](std::size_t unit) {
-    return offsets_[unit + 1] - offsets_[unit];
+  const auto entriesOf = [this](std::size_t i) {
+    return offsets_[i + 1] - offsets_[i];
   };
-  std::vector<char16_t> candidates;
-  for (std::size_t unit = 0; unit < kUnitCount; ++unit) {
-    if (entriesOf(unit) >= fromEntries) {
-      candidates.push_back(static_cast<char16_t>(unit));
-    }
+  std::vector<std::size_t> candidates;  // as unit - firstUnit_
+  for (std::size_t i = 0; i < unitCount_; ++i) {
+    if (entriesOf(i) >= fromEntries) candidates.push_back(i);
   }
   if (candidates.empty() || affordable == 0) return;
   // The units in the most patterns gain the most from a bit set.
   const std::size_t chosen = std::min(candidates.size(), affordable);
-  std::partial_sort(
-      candidates.begin(), candidates.begin() + chosen, candidates.end(),
-      [&](char16_t a, char16_t b) { return entriesOf(a) > entriesOf(b); });
-  bitsetSlot_.assign(kUnitCount, kNoBitset);
+  std::partial_sort(candidates.begin(), candidates.begin() + chosen,
+                    candidates.end(), [&](std::size_t a, std::size_t b) {
+                      return entriesOf(a) > entriesOf(b);
+                    });
+  bitsetSlot_.assign(unitCount_, kNoBitset);
   bits_.assign(chosen * wordsPerBitset_, 0);
   for (std::size_t slot = 0; slot < chosen; ++slot) {
-    const char16_t unit = candidates[slot];
-    bitsetSlot_[unit] = static_cast<std::uint32_t>(slot);
+    const std::size_t i = candidates[slot];
+    bitsetSlot_[i] = static_cast<std::uint32_t>(slot);
     std::uint64_t* words = bits_.data() + slot * wordsPerBitset_;
-    for (std::size_t i = offsets_[unit]; i < offsets_[unit + 1]; ++i) {
-      words[entries_[i] / 64] |= std::uint64_t{1} << (entries_[i] % 64);
+    for (std::size_t k = offsets_[i]; k < offsets_[i + 1]; ++k) {
+      words[entries_[k] / 64] |= std::uint64_t{1} << (entries_[k] % 64);
     }
   }
   bitsetCount_ = chosen;
@@ -98,12 +108,15 @@ void PerUnitIndex::ChooseBitsets(std::size_t budgetBytes,
 
 std::uint32_t PerUnitIndex::NextEntry(char16_t unit,
                                       std::uint32_t first) const {
-  const std::uint32_t* base = entries_.data() + offsets_[unit];
-  std::size_t count = offsets_[unit + 1] - offsets_[unit];
+  // Units below firstUnit_ wrap around to large values.
+  const std::size_t i = static_cast<std::size_t>(unit - firstUnit_);
+  if (i >= unitCount_) return kNoEntry;
+  const std::uint32_t* base = entries_.data() + offsets_[i];
+  std::size_t count = offsets_[i + 1] - offsets_[i];
   if (count == 0) return kNoEntry;
   if (first == 0) return base[0];  // each pass starts here
-  if (!bitsetSlot_.empty() && bitsetSlot_[unit] != kNoBitset) {
-    return NextSetBit(bitsetSlot_[unit], first);
+  if (!bitsetSlot_.empty() && bitsetSlot_[i] != kNoBitset) {
+    return NextSetBit(bitsetSlot_[i], first);
   }
   // Branch-free binary search over the unit's list.
   while (count > 1) {

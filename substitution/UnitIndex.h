@@ -41,9 +41,10 @@ class SortedUnitIndex {
   std::vector<std::uint64_t> keys_;
 };
 
-// A list of entries per unit, reached through a table of 65,536 offsets;
-// units found in many patterns may also get a bit set over the entries,
-// where the next entry is the next set bit.
+// A list of entries per unit, reached through a table of offsets over the
+// units from the lowest to the highest found in a pattern; units found in
+// many patterns may also get a bit set over the entries, where the next
+// entry is the next set bit.
 class PerUnitIndex {
  public:
   PerUnitIndex(const SubstitutionTable& table, const UnitIndexLimits& limits);
@@ -57,9 +58,11 @@ class PerUnitIndex {
   void ChooseBitsets(std::size_t budgetBytes, std::size_t fromEntries);
   std::uint32_t NextSetBit(std::uint32_t slot, std::uint32_t first) const;
 
+  char16_t firstUnit_ = 0;
+  std::size_t unitCount_ = 0;
   std::vector<std::size_t> offsets_;
   std::vector<std::uint32_t> entries_;
-  // Empty when no unit has a bit set.
+  // By unit - firstUnit_; empty when no unit has a bit set.
   std::vector<std::uint32_t> bitsetSlot_;
   std::vector<std::uint64_t> bits_;
   std::size_t wordsPerBitset_;
