@@ -8,10 +8,10 @@
 #include <new>
 #include <string>
 
+#include "common/testing/CountingAllocator.h"
 #include "substitution/ApplySubstitutions.h"
 #include "substitution/testing/ReferenceSubstitution.h"
 #include "substitution/testing/WideSpreadTable.h"
-#include "substitution/tests/CountingAllocator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "substitution/tests/CountingAllocator.h"
+#include "common/testing/CountingAllocator.h"
 
 #include <malloc.h>
 
@@ -11,6 +11,7 @@ namespace {
 std::atomic<std::size_t> current{0};
 std::atomic<std::size_t> peak{0};
 std::atomic<std::size_t> limit{0};
+std::atomic<bool> limitOnce{false};
 
 void* Allocate(std::size_t size, std::size_t alignment) {
   void* block = nullptr;
@@ -25,6 +26,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   const std::size_t now = current.fetch_add(bytes) + bytes;
   const std::size_t cap = limit.load();
   if (cap != 0 && now > cap) {
+    if (limitOnce.exchange(false)) limit.store(0);
     current.fetch_sub(bytes);
     std::free(block);
     return nullptr;
@@ -54,7 +56,14 @@ namespace counting_allocator {
 std::size_t CurrentBytes() { return current.load(); }
 std::size_t PeakBytes() { return peak.load(); }
 void ResetPeak() { peak.store(current.load()); }
-void LimitBytes(std::size_t bytes) { limit.store(bytes); }
+void LimitBytes(std::size_t bytes) {
+  limitOnce.store(false);
+  limit.store(bytes);
+}
+void FailOnceBeyond(std::size_t bytes) {
+  limitOnce.store(true);
+  limit.store(bytes);
+}
 
 }  // namespace counting_allocator
 
