@@ -24,9 +24,10 @@ struct UnitIndexLimits {
   std::size_t perUnitListsFromUnits = 64;
   // A unit needs this many entries before a bit set is worth its memory.
   std::size_t bitsetFromEntries = 64;
-  // Without a number: half the bytes that the table itself takes, which
-  // keeps everything the rewriting builds under one and a half times the
-  // table.
+  // Without a number: half the bytes that the table itself takes. With the
+  // packed texts and the lists, what the rewriting builds then stays near
+  // one and a half times the table, and below about twice it even when
+  // every pattern and replacement is full.
   std::optional<std::size_t> bitsetBudgetBytes;
 };
 
