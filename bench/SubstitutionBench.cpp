@@ -1,6 +1,8 @@
 // Rewriting a 1 MiB Japanese-like text with tables of 100, 1,000 and 10,000
-// entries, shipped scan against the literal reference scan side by side, and
-// loading a 10 MiB DataFile.ini. Prints times and ratios.
+// entries, shipped scan against the literal reference scan side by side; a
+// table of 1,000,000 wide-spread patterns, first call (which builds what the
+// rewriting needs) against later ones; and loading a 10 MiB DataFile.ini.
+// Prints times and ratios.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "substitution/ApplySubstitutions.h"
 #include "substitution/SubstitutionFile.h"
 #include "substitution/testing/ReferenceSubstitution.h"
+#include "substitution/testing/WideSpreadTable.h"
 
 namespace {
 
@@ -102,11 +105,13 @@ void BenchRewriting() {
   const std::u16string text = MakeText(1 << 19, random);  // 1 MiB of UTF-16
   std::printf("Rewriting %zu UTF-16 units (%.1f MiB):\n", text.size(),
               static_cast<double>(text.size() * 2) / (1 << 20));
-  std::printf("%10s %14s %14s %10s\n", "entries", "shipped ms", "reference ms",
-              "ratio");
+  std::printf("%10s %12s %14s %14s %10s\n", "entries", "first ms", "shipped ms",
+              "reference ms", "ratio");
   for (const std::size_t entries : {100u, 1000u, 10000u}) {
     const SubstitutionTable table = MakeTable(entries, random);
     std::u16string shipped, reference;
+    const double firstMs =
+        MillisecondsOf([&] { shipped = ApplySubstitutions(text, table); }, 1);
     const double shippedMs =
         MillisecondsOf([&] { shipped = ApplySubstitutions(text, table); }, 5);
     const double referenceMs = MillisecondsOf(
@@ -116,9 +121,32 @@ void BenchRewriting() {
       std::printf("MISMATCH at %zu entries\n", entries);
       std::exit(1);
     }
-    std::printf("%10zu %14.2f %14.1f %9.0fx\n", entries, shippedMs, referenceMs,
-                referenceMs / shippedMs);
+    std::printf("%10zu %12.2f %14.2f %14.1f %9.0fx\n", entries, firstMs,
+                shippedMs, referenceMs, referenceMs / shippedMs);
   }
+}
+
+// 19 units a pattern from 50,000: nearly every unit is in hundreds of
+// patterns. The literal scan would take minutes here, so it checks only a
+// short text.
+void BenchWideSpreadTable() {
+  const SubstitutionTable table = MakeWideSpreadTable(1'000'000, 19, 50'000, 1);
+  const std::u16string text = MakeWideSpreadText(16'384, 50'000, 2);
+  std::u16string shipped;
+  const double firstMs =
+      MillisecondsOf([&] { shipped = ApplySubstitutions(text, table); }, 1);
+  const double laterMs =
+      MillisecondsOf([&] { shipped = ApplySubstitutions(text, table); }, 5);
+  const std::u16string shortText = text.substr(0, 32);
+  if (ApplySubstitutions(shortText, table) !=
+      ReferenceApplySubstitutions(shortText.c_str(), table)) {
+    std::printf("MISMATCH on the wide-spread table\n");
+    std::exit(1);
+  }
+  std::printf(
+      "\nRewriting %zu units with %zu wide-spread entries: first call "
+      "%.0f ms, later calls %.1f ms\n",
+      text.size(), table.size(), firstMs, laterMs);
 }
 
 void BenchLoading() {
@@ -154,6 +182,7 @@ void BenchLoading() {
 
 int main() {
   BenchRewriting();
+  BenchWideSpreadTable();
   BenchLoading();
   return 0;
 }

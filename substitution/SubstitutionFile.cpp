@@ -1,8 +1,10 @@
 #include "substitution/SubstitutionFile.h"
 
 #include <iostream>
+#include <new>
 #include <utility>
 
+#include "substitution/ApplySubstitutions.h"
 #include "substitution/DataFile.h"
 #include "substitution/SubstitutionTable.h"
 
@@ -28,10 +30,19 @@ void SetSubstitutionMessageNotifier(SubstitutionMessageNotifier notifier) {
 }
 
 int LoadSubstitutionTable() {
-  const DataFileContents file = ReadDataFile();
-  if (!file.opened) {
-    ShowOpenError();
-    return 0;
+  int entries = 0;
+  {
+    const DataFileContents file = ReadDataFile();
+    if (!file.opened) {
+      ShowOpenError();
+      return 0;
+    }
+    entries = ParseSubstitutionBytes(file.bytes, g_substitutionTable);
+  }  // the file's bytes are released before the rewriting's set-up
+  try {
+    PrepareSubstitutions(g_substitutionTable);
+  } catch (const std::bad_alloc&) {
+    // The first Read tries again, and says so if memory is still short.
   }
-  return ParseSubstitutionBytes(file.bytes, g_substitutionTable);
+  return entries;
 }

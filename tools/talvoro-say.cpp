@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TalvoroVersion.h"
+#include "common/WideText.h"
 #include "speech/TextCleaning.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitOutOfMemory = 5;
 
 struct Options {
   bool print = false;
@@ -113,7 +116,7 @@ int PrintText(std::u16string text, const Options& options,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   CLI::App app{
       "Speaks Japanese text aloud through Talvoro's substitution table and "
       "speech core.\n"
@@ -121,7 +124,8 @@ int main(int argc, char** argv) {
       "when there are none.\n"
       "Exit codes: 0 done, 1 output error, 2 bad usage or substitution "
       "file, 3 no dictionary or espeak-ng data, 4 audio output failed (no "
-      "audio server, WAV file not written), 130 stopped by Ctrl+C."};
+      "audio server, WAV file not written), 5 not enough memory, 130 stopped "
+      "by Ctrl+C."};
   app.set_version_flag("--version", "talvoro-say " TALVORO_VERSION_TEXT);
   Options options;
   auto* print = app.add_flag(
@@ -186,6 +190,8 @@ int main(int argc, char** argv) {
   const TextEncoding encoding =
       options.utf16 ? TextEncoding::Utf16Le : TextEncoding::Utf8;
   std::u16string text = InputText(options, encoding);
+  // A text ends at its first NUL, for every step alike.
+  text.resize(UpToFirstNul(text).size());
   if (table) text = ApplySubstitutions(text, *table);
 
   if (options.print) return PrintText(std::move(text), options, encoding);
@@ -199,4 +205,7 @@ int main(int argc, char** argv) {
   request.engine.volume = options.volume;
   request.engine.applicationName = "talvoro-say";
   return SpeakThroughCore(request);
+} catch (const std::bad_alloc&) {
+  std::cerr << "talvoro-say: not enough memory\n";
+  return kExitOutOfMemory;
 }

@@ -1,5 +1,7 @@
 #include "ui/Commands.h"
 
+#include <new>
+
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "substitution/ApplySubstitutions.h"
@@ -9,8 +11,15 @@ namespace {
 
 std::uint32_t ReadTextBox(MainWindowShell& shell) {
   // The TextBox keeps the text as typed; the rewritten copy is spoken.
-  const std::u16string text = shell.GetTextBoxText();
-  return QueueTextForReading(ApplySubstitutions(text));
+  try {
+    const std::u16string text = shell.GetTextBoxText();
+    return QueueTextForReading(ApplySubstitutions(text));
+  } catch (const std::bad_alloc&) {
+    // What the attempt held is released by now; the user's text is still
+    // in the TextBox.
+    shell.ShowMessage(kReadOutOfMemoryMessage);
+    return 0;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ constexpr std::uint16_t CMD_QUIT = 1005;
 constexpr std::uint16_t CMD_CLIPBOARD_MONITOR = 32771;
 constexpr std::uint16_t ID_SPEED_SPIN = 1010;
 
+// Shown when memory runs out while Read takes, rewrites or queues the text.
+inline constexpr std::u16string_view kReadOutOfMemoryMessage =
+    u"メモリが足りないため読み上げられません";
+
 // What the commands ask of the window.
 class MainWindowShell {
  public:
@@ -38,6 +42,9 @@ class MainWindowShell {
   // Shows the clipboard monitor's menu item with this record state
   // (MONITOR_MENU_CHECKED or MONITOR_MENU_UNCHECKED).
   virtual void ShowMonitorMenuState(std::uint32_t menuItemState) = 0;
+  // A message box owned by the window, OK only, with the system's default
+  // title: returns once it is closed.
+  virtual void ShowMessage(std::u16string_view message) = 0;
 };
 
 struct CommandResult {
@@ -46,7 +53,9 @@ struct CommandResult {
 };
 
 // Runs one command, told apart by the low 16 bits of `command`. Read
-// returns what QueueTextForReading returns; the others return 0.
+// returns what QueueTextForReading returns; the others return 0. When
+// memory runs out during Read, kReadOutOfMemoryMessage is shown, nothing is
+// queued, the TextBox keeps its text and Read returns 0.
 CommandResult RunCommand(std::uint32_t command, MainWindowShell& shell,
                          ClipboardMonitor& monitor);
 

@@ -3,11 +3,16 @@
 // occurrences and equal patterns are common.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "substitution/ApplySubstitutions.h"
+#include "substitution/PreparedSubstitutions.h"
 #include "substitution/testing/ReferenceSubstitution.h"
+#include "substitution/testing/WideSpreadTable.h"
 
 namespace {
 
@@ -68,7 +73,8 @@ TEST(ApplySubstitutionsComparison, AgreesOnLongPatternsAndBigTables) {
   }
 }
 
-// Long texts take the rewriting's other index.
+// Long texts, where the output grows and runs of units found in no pattern
+// are copied whole.
 TEST(ApplySubstitutionsComparison,
      AgreesOnTextsOfSeveralTensOfThousandsOfUnits) {
   std::mt19937 random(99);
@@ -91,6 +97,68 @@ TEST(ApplySubstitutionsComparison, AgreesOnLongTextsWithHundredsOfEntries) {
     ExpectSameAsReference(text, table);
     if (HasFailure()) return;
   }
+}
+
+// Every way the index of entries by unit can be built: the sorted list,
+// per-unit lists alone, a bit set for every unit, and a budget that gives a
+// bit set to the commonest unit only. Up to 200 entries make bit sets span
+// several words.
+TEST(ApplySubstitutionsComparison, AgreesWhateverTheIndexIsBuiltFrom) {
+  struct Shape {
+    const char* name;
+    bool perUnitLists;
+    std::size_t bitsetFromEntries;
+    std::size_t bitsetBudgetBitsets;  // SIZE_MAX: no limit
+  };
+  const Shape shapes[] = {
+      {"sorted list", false, 64, 0},
+      {"per-unit lists only", true, 64, 0},
+      {"a bit set for every unit", true, 1, SIZE_MAX},
+      {"a bit set for the commonest unit", true, 1, 1},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::mt19937 random(31);
+    for (int round = 0; round < 400; ++round) {
+      const SubstitutionTable table =
+          RandomTable(random, round % 2 ? u"abcd" : u"ab", 200, 6);
+      if (table.empty()) continue;
+      UnitIndexLimits limits;
+      limits.perUnitListsFromUnits = shape.perUnitLists ? 0 : SIZE_MAX;
+      limits.bitsetFromEntries = shape.bitsetFromEntries;
+      const std::size_t bitsetBytes = (table.size() + 63) / 64 * 8;
+      limits.bitsetBudgetBytes = shape.bitsetBudgetBitsets == SIZE_MAX
+                                     ? SIZE_MAX
+                                     : shape.bitsetBudgetBitsets * bitsetBytes;
+      const PreparedSubstitutions prepared(table, limits);
+      const auto* perUnit = std::get_if<PerUnitIndex>(&prepared.IndexOfUnits());
+      ASSERT_EQ(perUnit != nullptr, shape.perUnitLists);
+      const bool anyUnit = std::any_of(
+          table.begin(), table.end(),
+          [](const SubstitutionEntry& e) { return e.pattern[0] != u'\0'; });
+      if (perUnit != nullptr && shape.bitsetBudgetBitsets > 0 && anyUnit) {
+        ASSERT_GT(perUnit->BitsetCount(), 0u);
+      }
+      const std::u16string text = RandomText(random, u"abcd", 300);
+      ASSERT_EQ(prepared.Rewrite(text),
+                ReferenceApplySubstitutions(text.c_str(), table));
+    }
+  }
+}
+
+// A table too wide for a bit set per common unit: 8,000 patterns of 19
+// units from 2,000, so nearly every unit is in 64 or more of them. Within
+// the default budget only some units get one; the rest answer from lists.
+TEST(ApplySubstitutionsComparison,
+     AgreesOnAWideTableThatOutgrowsTheBitsetBudget) {
+  const SubstitutionTable table = MakeWideSpreadTable(8000, 19, 2000, 3);
+  const PreparedSubstitutions prepared(table);
+  const auto& index = std::get<PerUnitIndex>(prepared.IndexOfUnits());
+  EXPECT_GT(index.BitsetCount(), 0u);
+  EXPECT_LT(index.BitsetCount(), 1500u);
+  const std::u16string text = MakeWideSpreadText(3000, 2000, 4);
+  EXPECT_EQ(ApplySubstitutions(text, table),
+            ReferenceApplySubstitutions(text.c_str(), table));
 }
 
 // Every text of up to 7 units over {a, b} against a few fixed tables that

@@ -79,6 +79,21 @@ TEST(ApplySubstitutions, StopsAtTheFirstNulAndLeavesTheInputAlone) {
   EXPECT_EQ(text, before);
 }
 
+// What the rewriting builds from a table is kept between calls; a table
+// changed in place, or another one at the same address, must still count.
+TEST(ApplySubstitutions, FollowsATableChangedBetweenCalls) {
+  SubstitutionTable table = MakeTable({{u"ab", u"X"}, {u"c", u"Y"}});
+  EXPECT_EQ(ApplySubstitutions(u"abc", table), u"XY");
+  table[1].replacement[0] = u'Z';
+  EXPECT_EQ(ApplySubstitutions(u"abc", table), u"XZ");
+  table[0].pattern[1] = u'\0';  // 'ab' becomes 'a'
+  EXPECT_EQ(ApplySubstitutions(u"abc", table), u"XbZ");
+  table.push_back(MakeTable({{u"b", u"W"}})[0]);
+  EXPECT_EQ(ApplySubstitutions(u"abc", table), u"XWc");
+  table = MakeTable({{u"c", u"1"}, {u"c", u"2"}, {u"x", u"3"}});
+  EXPECT_EQ(ApplySubstitutions(u"cc", table), u"12");
+}
+
 TEST(ApplySubstitutions, UsesTheProgramTableByDefault) {
   g_substitutionTable = MakeTable({{u"今日", u"きょう"}});
   EXPECT_EQ(ApplySubstitutions(u"今日は"), u"きょうは");

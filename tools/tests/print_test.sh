@@ -51,5 +51,22 @@ mkdir dir.ini
 "$say" --print x >/dev/full 2>err.txt; check "output not written" 1 $?
 check "output not written message" "talvoro-say: cannot write to standard output" "$(cat err.txt)"
 
+# A text ends at its first NUL: what is printed and what is read alike.
+check "text after a NUL is dropped" "今日" \
+  "$(printf '今日\0は' | "$say" --print --no-substitute)"
+check "--reading also stops at a NUL" "$("$say" --reading 今日)" \
+  "$(printf '今日\0は' | "$say" --reading --no-substitute)"
+
+# Memory running out while the text is rewritten (every 'a' of 4,000,000
+# becomes 49 units: a 200 MB result, more than a 300 MB address space holds
+# besides the program) is reported, not an abort.
+printf '1,a,%s\r\n' "$(printf 'x%.0s' {1..49})" | iconv -f UTF-8 -t UTF-16LE >wide.ini
+head -c 4000000 /dev/zero | tr '\0' a >a.txt
+prlimit --as=300000000 "$say" --print --table wide.ini <a.txt >/dev/null 2>err.txt
+check "out of memory exit code" 5 $?
+check "out of memory message" "talvoro-say: not enough memory" "$(cat err.txt)"
+check "the same limit holds a short text" "x" \
+  "$(prlimit --as=300000000 "$say" --print --table wide.ini a | cut -c1)"
+
 [ "$failures" -eq 0 ] && echo "talvoro-say --print: all checks passed"
 exit "$failures"

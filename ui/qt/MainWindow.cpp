@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -210,6 +211,12 @@ void MainWindow::PostDestroy() {
 
 void MainWindow::ShowMonitorMenuState(std::uint32_t menuItemState) {
   monitorAction_->setChecked(menuItemState == MONITOR_MENU_CHECKED);
+}
+
+void MainWindow::ShowMessage(std::u16string_view message) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), ToQString(message),
+                  QMessageBox::Ok, this);
+  box.exec();
 }
 
 void MainWindow::OnClipboardChange() {

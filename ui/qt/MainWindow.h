@@ -41,6 +41,7 @@ class MainWindow final : public QMainWindow, public MainWindowShell {
   void DestroyMainWindow() override;
   void PostDestroy() override;
   void ShowMonitorMenuState(std::uint32_t menuItemState) override;
+  void ShowMessage(std::u16string_view message) override;
 
   QWidget* control(ControlIndex index) const { return controls_[index]; }
   QWidget* clientArea() const { return client_; }

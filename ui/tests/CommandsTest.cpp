@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ using Texts = std::vector<std::u16string>;
 // A window that only remembers what the commands asked of it.
 class RecordingShell final : public MainWindowShell {
  public:
-  std::u16string GetTextBoxText() override { return textBox; }
+  std::u16string GetTextBoxText() override {
+    if (outOfMemoryTakingText) throw std::bad_alloc();
+    return textBox;
+  }
   void SetTextBoxText(std::u16string_view text) override {
     textBox = std::u16string(text);
   }
@@ -31,8 +35,13 @@ class RecordingShell final : public MainWindowShell {
   void ShowMonitorMenuState(std::uint32_t state) override {
     calls.push_back("menu " + std::to_string(state));
   }
+  void ShowMessage(std::u16string_view message) override {
+    messages.emplace_back(message);
+  }
 
   std::u16string textBox;
+  bool outOfMemoryTakingText = false;
+  Texts messages;
   std::vector<std::string> calls;
 };
 
@@ -71,6 +80,23 @@ TEST_F(Commands, ReadSpeaksTheSubstitutedTextAndKeepsTheTextBox) {
   ASSERT_TRUE(WaitForSpeechIdle(5s));
   EXPECT_EQ(engine.SpokenTexts(), Texts{u"きょうは晴れ"});
   EXPECT_EQ(shell.textBox, u"今日は晴れ");
+}
+
+TEST_F(Commands, ReadThatRunsOutOfMemorySaysSoAndTheWindowGoesOn) {
+  engine.SpeakAutomatically([](const std::u16string&) { return 0us; });
+  shell.textBox = u"今日は晴れ";
+  shell.outOfMemoryTakingText = true;
+  const CommandResult failed = RunCommand(CMD_READ, shell, monitor);
+  EXPECT_TRUE(failed.handled);
+  EXPECT_EQ(failed.value, 0u);
+  EXPECT_EQ(shell.messages, Texts{std::u16string(kReadOutOfMemoryMessage)});
+  EXPECT_EQ(shell.textBox, u"今日は晴れ");
+
+  shell.outOfMemoryTakingText = false;
+  RunCommand(CMD_READ, shell, monitor);
+  ASSERT_TRUE(WaitForSpeechIdle(5s));
+  EXPECT_EQ(engine.SpokenTexts(), Texts{u"きょうは晴れ"});
+  EXPECT_EQ(shell.messages.size(), 1u);
 }
 
 TEST_F(Commands, HandOverReplacesTheTextBoxAndSpeaksItUnchanged) {

@@ -52,6 +52,9 @@ class Win32Shell final : public MainWindowShell {
   void ShowMonitorMenuState(std::uint32_t menuItemState) override {
     ShowClipboardMonitorState(menuItemState);
   }
+  void ShowMessage(std::u16string_view message) override {
+    MessageBoxW(g_mainWindow.window, WideCopy(message).c_str(), nullptr, MB_OK);
+  }
 };
 
 Win32Shell shell;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/testing/CountingAllocator.h"
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "speech/testing/FakeSpeechEngine.h"
@@ -76,6 +78,7 @@ class MainWindowTest : public QObject {
   void aboutBoxClosesByOkEscapeAndClose();
   void aboutBoxOpensWithAltSlash();
   void readSpeaksTheSubstitutedText();
+  void readThatRunsOutOfMemorySaysSoAndKeepsTheText();
   void clearAndStopButtons();
   void exitButtonAndFileExitEndWithZero();
   void speedBoxSnapshotFollowsTypingAndTheSpin();
@@ -347,6 +350,44 @@ void MainWindowTest::readSpeaksTheSubstitutedText() {
   QVERIFY(WaitForSpeechIdle(5s));
   QCOMPARE(engine_->SpokenTexts(), std::vector<std::u16string>{u"きょうは雨"});
   QCOMPARE(textBox()->toPlainText(), QStringLiteral("今日は雨"));
+}
+
+// Each 'a' becomes 49 units, so the rewriting of 200,000 of them needs
+// some 10 MB; operator new refuses the first request beyond 4 MB more.
+void MainWindowTest::readThatRunsOutOfMemorySaysSoAndKeepsTheText() {
+  engine_->SpeakAutomatically([](const std::u16string&) { return 0us; });
+  SubstitutionEntry wide;
+  wide.pattern[0] = u'a';
+  std::fill_n(wide.replacement, 49, u'x');
+  g_substitutionTable.push_back(wide);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  const QString text =
+      QString(QStringLiteral("a").repeated(99) + '\n').repeated(2000);
+  textBox()->setPlainText(text);
+
+  bool shown = false;
+  WhenModalShows([&](QDialog* dialog) {
+    shown = true;
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->text(), Q(kReadOutOfMemoryMessage));
+    QCOMPARE(dialog->parentWidget(), window_.get());
+    box->button(QMessageBox::Ok)->click();
+  });
+  counting_allocator::FailOnceBeyond(counting_allocator::CurrentBytes() +
+                                     (4 << 20));
+  QTest::mouseClick(button(READ_BUTTON), Qt::LeftButton);
+  counting_allocator::LimitBytes(0);
+  QVERIFY(shown);
+  QCOMPARE(engine_->CountOf("Speak"), 0);
+  QCOMPARE(textBox()->toPlainText(), text);
+
+  // The window goes on as before.
+  textBox()->setPlainText(QStringLiteral("今日"));
+  QTest::mouseClick(button(READ_BUTTON), Qt::LeftButton);
+  QVERIFY(WaitForSpeechIdle(5s));
+  QCOMPARE(engine_->SpokenTexts(), std::vector<std::u16string>{u"きょう"});
 }
 
 void MainWindowTest::clearAndStopButtons() {
