@@ -1,0 +1,51 @@
+# GoogleTest for the test programs, and talvoro_gtest() to register one.
+#
+# On Linux the tests use Debian's GoogleTest package and every test case is
+# a ctest test of its own. Cross-built for Windows, GoogleTest is built from
+# Debian's sources (no package ships it for mingw-w64), and each test
+# program is one ctest test run under Wine: a Wine start costs far more than
+# a test case, so the program runs all of its cases at once.
+set(TALVORO_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest sources for the Windows build (Debian package googletest)")
+
+if(WIN32)
+  if(NOT EXISTS ${TALVORO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "No GoogleTest sources in "
+      "${TALVORO_GOOGLETEST_SOURCE_DIR}: install the packages of "
+      "scripts/packages/build-windows.txt (googletest among them)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # SYSTEM: its headers are not held to the project's warnings.
+  add_subdirectory(${TALVORO_GOOGLETEST_SOURCE_DIR}
+                   ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  find_program(TALVORO_WINE wine)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# talvoro_gtest(TARGET LABEL label): registers the GoogleTest program TARGET
+# with ctest under `label` (core for the portable core's tests, posix or
+# windows for the core's tests that only one platform can run).
+function(talvoro_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL" "")
+  if(WIN32)
+    if(TALVORO_WINE)
+      set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+                   ${TALVORO_WINE})
+    endif()
+    # GCC 12 at -O3 (the Windows presets build Release) sees a
+    # basic_string copy in `u"..." + std::u16string(...)` as overlapping:
+    # a known false -Wrestrict warning (GCC bug 105329).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
+       CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES LABELS ${arg_LABEL}
+                         TIMEOUT 300)
+  else()
+    gtest_discover_tests(${target} PROPERTIES LABELS ${arg_LABEL})
+  endif()
+endfunction()
