@@ -19,6 +19,12 @@ if(WIN32)
   # SYSTEM: its headers are not held to the project's warnings.
   add_subdirectory(${TALVORO_GOOGLETEST_SOURCE_DIR}
                    ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The Windows presets build Release (-O3), which makes mingw-w64 spend
+  # most of the Windows stage's build time on GoogleTest and the tests'
+  # own code. The code under test keeps the preset's flags; the tests and
+  # GoogleTest are built unoptimised.
+  target_compile_options(gtest PRIVATE -O0)
+  target_compile_options(gtest_main PRIVATE -O0)
   find_program(TALVORO_WINE wine)
 else()
   find_package(GTest REQUIRED)
@@ -35,13 +41,8 @@ function(talvoro_gtest target)
       set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
                    ${TALVORO_WINE})
     endif()
-    # GCC 12 at -O3 (the Windows presets build Release) sees a
-    # basic_string copy in `u"..." + std::u16string(...)` as overlapping:
-    # a known false -Wrestrict warning (GCC bug 105329).
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
-       CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-restrict)
-    endif()
+    target_compile_options(${target} PRIVATE -O0)
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES LABELS ${arg_LABEL}
                          TIMEOUT 300)
