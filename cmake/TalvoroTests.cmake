@@ -41,6 +41,8 @@ function(talvoro_gtest target)
       set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
                    ${TALVORO_WINE})
     endif()
+    # Unoptimised and as one unit, which compiles in a fraction of the
+    # time; the code under test keeps the preset's flags.
     target_compile_options(${target} PRIVATE -O0)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
