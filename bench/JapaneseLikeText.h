@@ -1,5 +1,5 @@
 // Generated Japanese-like texts and substitution tables for the
-// substitution benchmarks.
+// substitution benchmarks, and the UTF-16LE files that hold them.
 #pragma once
 
 #include <algorithm>

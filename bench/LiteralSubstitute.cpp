@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/JapaneseLikeText.h"
 #include "substitution/SubstitutionTable.h"
 #include "substitution/testing/ReferenceSubstitution.h"
 
@@ -48,12 +49,7 @@ int main(int argc, char** argv) {
   }
   const std::u16string output =
       ReferenceApplySubstitutions(text.c_str(), table);
-  std::string out;
-  out.reserve(output.size() * 2);
-  for (const char16_t unit : output) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
-  }
+  const std::string out = Utf16LeBytes(output);
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
       std::fflush(stdout) != 0) {
     return 1;
