@@ -14,10 +14,12 @@ constexpr std::size_t kBlockBytes = 1 << 16;
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string result;
-  result.reserve(text.size());  // never more units than bytes
   if (utf8::is_valid(text.begin(), text.end())) {
-    utf8::unchecked::utf8to16(text.begin(), text.end(),
-                              std::back_inserter(result));
+    // Straight into the buffer: never more units than bytes.
+    result.resize(text.size());
+    const char16_t* end =
+        utf8::unchecked::utf8to16(text.begin(), text.end(), result.data());
+    result.resize(static_cast<std::size_t>(end - result.data()));
     return result;
   }
   std::string valid;
@@ -47,10 +49,11 @@ std::string Utf16ToUtf8(std::u16string_view text) {
       wellFormed.push_back(unit);
     }
   }
-  std::string result;
-  result.reserve(wellFormed.size() * 3);  // at most three bytes a unit
-  utf8::unchecked::utf16to8(wellFormed.begin(), wellFormed.end(),
-                            std::back_inserter(result));
+  // Straight into the buffer: at most three bytes a unit.
+  std::string result(wellFormed.size() * 3, '\0');
+  const char* end = utf8::unchecked::utf16to8(wellFormed.begin(),
+                                              wellFormed.end(), result.data());
+  result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
 }
 
