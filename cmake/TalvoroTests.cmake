@@ -19,10 +19,9 @@ if(WIN32)
   # SYSTEM: its headers are not held to the project's warnings.
   add_subdirectory(${TALVORO_GOOGLETEST_SOURCE_DIR}
                    ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  # The Windows presets build Release (-O3), which makes mingw-w64 spend
-  # most of the Windows stage's build time on GoogleTest and the tests'
-  # own code. The code under test keeps the preset's flags; the tests and
-  # GoogleTest are built unoptimised.
+  # At the Windows presets' Release flags (-O3) mingw-w64 takes about as
+  # long for GoogleTest and the tests' own code as for the whole program:
+  # they are built unoptimised. The code under test keeps the preset's.
   target_compile_options(gtest PRIVATE -O0)
   target_compile_options(gtest_main PRIVATE -O0)
   find_program(TALVORO_WINE wine)
