@@ -29,6 +29,7 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb
 make_wine_prefix
+keep_wine_running
 
 driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
 start_talvoro() {
