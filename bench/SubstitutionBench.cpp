@@ -2,12 +2,12 @@
 // entries, shipped scan against the literal reference scan side by side; a
 // table of 1,000,000 wide-spread patterns, first call (which builds what the
 // rewriting needs) against later ones; and loading a 10 MiB DataFile.ini.
-// Prints times and ratios.
+// Prints times and ratios. The same rewriting as whole processes
+// (talvoro-say against a literal-scan program) is talvoro_bench_say_process.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/JapaneseLikeText.h"
 #include "substitution/ApplySubstitutions.h"
 #include "substitution/SubstitutionFile.h"
 #include "substitution/testing/ReferenceSubstitution.h"
@@ -23,70 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Japanese-like text: hiragana, a couple of thousand kanji, some katakana
-// and punctuation, each drawn with a Zipf-like skew so that some units are
-// common, as in real text. Table patterns are words of the same units.
-class JapaneseLikeUnits {
- public:
-  JapaneseLikeUnits() {
-    for (char16_t unit = u'ぁ'; unit <= u'ん'; ++unit)
-      hiragana_.push_back(unit);
-    for (char16_t unit = u'ァ'; unit <= u'ヶ'; ++unit)
-      katakana_.push_back(unit);
-    for (char16_t unit = 0x4E00; kanji_.size() < 2000; unit += 7) {
-      kanji_.push_back(unit);
-    }
-  }
-
-  char16_t Kanji(std::mt19937& random) { return Pick(kanji_, random); }
-  char16_t Hiragana(std::mt19937& random) { return Pick(hiragana_, random); }
-
-  char16_t Any(std::mt19937& random) {
-    const int kind = std::uniform_int_distribution<int>(0, 99)(random);
-    if (kind < 45) return Hiragana(random);
-    if (kind < 85) return Kanji(random);
-    if (kind < 95) return Pick(katakana_, random);
-    return Pick(punctuation_, random);
-  }
-
- private:
-  static char16_t Pick(const std::u16string& units, std::mt19937& random) {
-    // Zipf-like: index i with weight about 1 / (i + 1).
-    const double u = std::uniform_real_distribution<double>(0, 1)(random);
-    const auto index = static_cast<std::size_t>(
-        std::pow(static_cast<double>(units.size()), u) - 1);
-    return units[std::min(index, units.size() - 1)];
-  }
-
-  std::u16string hiragana_, katakana_, kanji_;
-  std::u16string punctuation_ = u"、。「」！？";
-};
-
-std::u16string MakeText(std::size_t units, std::mt19937& random) {
-  JapaneseLikeUnits source;
-  std::u16string text(units, u'\0');
-  for (char16_t& unit : text) unit = source.Any(random);
-  return text;
-}
-
-// Words of one to four units, mostly kanji compounds, read as kana.
-SubstitutionTable MakeTable(std::size_t entries, std::mt19937& random) {
-  JapaneseLikeUnits source;
-  std::uniform_int_distribution<std::size_t> length(1, 4);
-  SubstitutionTable table(entries);
-  for (SubstitutionEntry& entry : table) {
-    const std::size_t patternLength = length(random);
-    for (std::size_t i = 0; i < patternLength; ++i) {
-      entry.pattern[i] =
-          i % 3 == 2 ? source.Hiragana(random) : source.Kanji(random);
-    }
-    for (std::size_t i = 0; i < 2 * patternLength; ++i) {
-      entry.replacement[i] = source.Hiragana(random);
-    }
-  }
-  return table;
-}
 
 template <typename Function>
 double MillisecondsOf(Function function, int repetitions) {

@@ -135,6 +135,12 @@ void SpeechWorker() {
   EndWorkerLocked();
 }
 
+void StopSpeech() {
+  std::lock_guard lock(SpeechLock);
+  if (!PurgeSpeakingVoiceLocked()) return;
+  DropQueuedTextsLocked();
+}
+
 void DropQueuedTextsLocked() {
   g_speechQueue.texts.clear();
   g_speechQueue.frontTaken = false;

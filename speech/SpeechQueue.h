@@ -1,5 +1,6 @@
 // The queue of texts waiting to be spoken and the worker thread that speaks
-// them, one burst of texts per worker.
+// them, one burst of texts per worker. Built on voice control
+// (VoiceControl.h), which knows nothing of the queue.
 #pragma once
 
 #include <chrono>
@@ -34,6 +35,12 @@ std::uint32_t QueueTextForReading(std::u16string text);
 // the queued texts front first, reading the rate before each text, and ends
 // when the queue is empty. Started only by QueueTextForReading.
 void SpeechWorker();
+
+// STOP, on the user-interface thread: in one hold of SpeechLock, and only
+// while a voice is speaking, purges the voice and drops every queued text.
+// While `speaking` is 0 nothing at all happens and the queue keeps its
+// texts.
+void StopSpeech();
 
 // Drops every queued text and clears frontTaken; the caller holds
 // SpeechLock. Part of StopSpeech.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/WideText.h"
-#include "speech/SpeechQueue.h"
 #include "speech/TextCleaning.h"
 
 namespace {
@@ -185,9 +184,8 @@ void ResumeSpeech() {
   if (g_speechState.voice != nullptr) g_speechState.voice->Resume();
 }
 
-void StopSpeech() {
-  std::lock_guard lock(SpeechLock);
-  if (g_speechState.speaking == 0) return;
+bool PurgeSpeakingVoiceLocked() {
+  if (g_speechState.speaking == 0) return false;
   if (g_speechState.voice != nullptr) g_speechState.voice->Purge();
-  DropQueuedTextsLocked();
+  return true;
 }

@@ -1,5 +1,6 @@
-// Voice control: speaking one text, the busy test, pause, resume and stop.
-// The only code that talks to the speech engine.
+// Voice control: speaking one text, the busy test, pause, resume and the
+// purge of STOP. The only code that talks to the speech engine. It knows
+// nothing of the speech queue, which is built on it (SpeechQueue.h).
 #pragma once
 
 #include "speech/SpeechEngine.h"
@@ -24,7 +25,12 @@ EngineResult SpeakText(const char16_t* text, SpeechState& state);
 bool IsSpeechBusy(SpeechState& state);
 
 // The user-interface operations on the voice that is speaking, all on
-// g_speechState under SpeechLock. StopSpeech also empties the speech queue.
+// g_speechState under SpeechLock.
 void PauseSpeech();
 void ResumeSpeech();
-void StopSpeech();
+
+// The voice's part of STOP, for StopSpeech (SpeechQueue.h); the caller
+// holds SpeechLock. While `speaking` is 0 it does nothing and returns false;
+// otherwise it purges the voice, when there is one, and returns true.
+// `speaking` is left as it is: the worker clears it when its wait ends.
+bool PurgeSpeakingVoiceLocked();

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "tools/TextIo.h"
 
 std::optional<SubstitutionTable> ReadSubstitutionTableFile(
     const std::string& path) {
@@ -10,8 +11,7 @@ std::optional<SubstitutionTable> ReadSubstitutionTableFile(
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in),
-                          std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadAllBytes(in);
   if (in.bad()) return std::nullopt;
   SubstitutionTable table;
   ParseSubstitutionBytes(bytes, table);

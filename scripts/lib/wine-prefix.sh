@@ -3,8 +3,9 @@
 # needs). Fonts: Wine's own, plus IPAGothic standing in for Segoe UI (which
 # on Windows falls back to a Japanese face) and for the Japanese UI faces,
 # which the prefix lacks. No window manager runs under Xvfb, so Wine draws its own windows
-# undecorated and unmanaged. remove_wine_prefix stops the prefix's
-# wineserver (and with it every process of this prefix) and deletes it.
+# undecorated and unmanaged. keep_wine_running keeps its server up between
+# programs. remove_wine_prefix stops the prefix's wineserver (and with it
+# every process of this prefix) and deletes it.
 # Source this file; do not run it.
 make_wine_prefix() {
   export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8
@@ -26,6 +27,16 @@ make_wine_prefix() {
   } >"$reg"
   wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w
+}
+
+# keep_wine_running: keeps the prefix's wineserver and Wine's own services
+# running until remove_wine_prefix. Otherwise every wine start after a pause
+# starts them anew, and the services hold that start's output open until
+# the server ends, about 3 s later: a reader of that output (ctest, $(...))
+# waits those 3 s for each program.
+keep_wine_running() {
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 remove_wine_prefix() {

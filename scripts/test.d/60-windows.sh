@@ -1,7 +1,9 @@
 # The Windows program: both builds (64-bit and 32-bit) and their resources,
-# then the 64-bit program under Wine on Xvfb, driven from a second Wine
-# process, with the Speech Platform runtime first absent and then replaced
-# by the test stand-in. (64-bit-only Wine cannot run the 32-bit build.)
+# the core's GoogleTest programs under Wine (a core test that fails there
+# fails the stage), then the 64-bit program under Wine on Xvfb, driven from
+# a second Wine process, with the Speech Platform runtime first absent and
+# then replaced by the test stand-in. (64-bit-only Wine cannot run the
+# 32-bit build; its test programs are built, not run.)
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
@@ -27,6 +29,7 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb
 make_wine_prefix
+keep_wine_running
 
 driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
 start_talvoro() {
@@ -53,6 +56,8 @@ expect_exit() {
 # clipboard TEXT: another X client owns the clipboard with TEXT (UTF-8).
 clipboard() { printf '%s' "$1" | xclip -selection clipboard 2>/dev/null; }
 
+echo "--- the core's tests (labels core and windows), each program run once under Wine"
+ctest --test-dir "$bin" -L '^(core|windows)$' --output-on-failure -j "${TALVORO_JOBS:-2}"
 wine "$bin/tests/win32/WideTextCrossCheck.exe"
 
 cd "$work"

@@ -39,6 +39,16 @@ check "--utf16 round trip" "3dd841004d3087304630" "$(od -An -tx1 out.u16 | tr -d
 printf '1\0,\0x\0,\0\x3d\xd8\r\0\n\0' >lone.ini
 check "lone surrogate in UTF-8" "efbfbd0a" "$("$say" --print --table lone.ini x | od -An -tx1 | tr -d ' \n')"
 
+# Input is read in blocks: a text of many blocks comes through whole, in
+# UTF-16LE and in UTF-8 alike (no NUL in it: a text ends at its first NUL).
+head -c 300001 /dev/urandom | tr '\0' '\1' >big.u16
+"$say" --print --utf16 --no-substitute <big.u16 >big.out
+check "--utf16 input of many blocks" "$(head -c 300000 big.u16 | od -An -tx1 | md5sum)" "$(od -An -tx1 big.out | md5sum)"
+for i in $(seq 40000); do printf '今日は。'; done >big.txt
+check "UTF-8 input of many blocks" "$(sed 's/今日/きょう/g; s/は/わ/g' big.txt | md5sum)" "$("$say" --print <big.txt | md5sum)"
+# An invalid UTF-8 byte is read as U+FFFD, the rest as it is.
+check "invalid UTF-8 input" "efbfbde4bb8a" "$(printf '\xff今' | "$say" --print --no-substitute | od -An -tx1 | tr -d ' \n')"
+
 # Without DataFile.ini nothing is rewritten and no file is created.
 mkdir empty && (cd empty && "$say" --print 今日 >/dev/null)
 check "no DataFile.ini is created" "" "$(ls empty)"
