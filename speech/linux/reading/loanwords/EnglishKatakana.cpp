@@ -1,0 +1,229 @@
+#include "speech/linux/reading/loanwords/EnglishKatakana.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The five vowel columns of the kana table.
+enum Column { A, I, U, E, O };
+
+struct Vowel {
+  std::string_view name;
+  Column column;
+  std::u32string_view after;  // a second mora: long mark or glide
+  bool isShort;               // a consonant after it may double (ッ)
+};
+
+constexpr std::array<Vowel, 15> kVowels = {{
+    {"AA", A, U"", true},     // o or a by spelling, see below
+    {"AE", A, U"", true},     // cat
+    {"AH", A, U"", true},     // cut
+    {"AO", O, U"", true},     // law
+    {"AW", A, U"ウ", false},  // now
+    {"AY", A, U"イ", false},  // my
+    {"EH", E, U"", true},     // bed
+    {"ER", A, U"ー", false},  // bird
+    {"EY", E, U"ー", false},  // game ゲーム
+    {"IH", I, U"", true},     // sit
+    {"IY", I, U"ー", false},  // see
+    {"OW", O, U"ー", false},  // home ホーム
+    {"OY", O, U"イ", false},  // boy
+    {"UH", U, U"", true},     // book
+    {"UW", U, U"ー", false},  // tool
+}};
+
+struct Consonant {
+  std::string_view name;
+  std::array<std::u32string_view, 5> withVowel;  // ア イ ウ エ オ
+  std::u32string_view alone;                     // before no vowel
+  bool doubles;                                  // ッ after a short vowel
+};
+
+constexpr std::array<Consonant, 24> kConsonants = {{
+    {"B", {U"バ", U"ビ", U"ブ", U"ベ", U"ボ"}, U"ブ", false},
+    {"CH", {U"チャ", U"チ", U"チュ", U"チェ", U"チョ"}, U"チ", true},
+    {"D", {U"ダ", U"ディ", U"ドゥ", U"デ", U"ド"}, U"ド", true},
+    {"DH", {U"ザ", U"ジ", U"ズ", U"ゼ", U"ゾ"}, U"ズ", false},
+    {"F", {U"ファ", U"フィ", U"フ", U"フェ", U"フォ"}, U"フ", false},
+    {"G", {U"ガ", U"ギ", U"グ", U"ゲ", U"ゴ"}, U"グ", true},
+    {"HH", {U"ハ", U"ヒ", U"フ", U"ヘ", U"ホ"}, U"", false},
+    {"JH", {U"ジャ", U"ジ", U"ジュ", U"ジェ", U"ジョ"}, U"ジ", true},
+    {"K", {U"カ", U"キ", U"ク", U"ケ", U"コ"}, U"ク", true},
+    {"L", {U"ラ", U"リ", U"ル", U"レ", U"ロ"}, U"ル", false},
+    {"M", {U"マ", U"ミ", U"ム", U"メ", U"モ"}, U"ム", false},
+    {"N", {U"ナ", U"ニ", U"ヌ", U"ネ", U"ノ"}, U"ン", false},
+    {"NG", {U"ンガ", U"ンギ", U"ング", U"ンゲ", U"ンゴ"}, U"ング", false},
+    {"P", {U"パ", U"ピ", U"プ", U"ペ", U"ポ"}, U"プ", true},
+    {"R", {U"ラ", U"リ", U"ル", U"レ", U"ロ"}, U"", false},
+    {"S", {U"サ", U"シ", U"ス", U"セ", U"ソ"}, U"ス", false},
+    {"SH", {U"シャ", U"シ", U"シュ", U"シェ", U"ショ"}, U"シュ", true},
+    {"T", {U"タ", U"ティ", U"ツ", U"テ", U"ト"}, U"ト", true},
+    {"TH", {U"サ", U"シ", U"ス", U"セ", U"ソ"}, U"ス", false},
+    {"V", {U"バ", U"ビ", U"ブ", U"ベ", U"ボ"}, U"ブ", false},
+    {"W", {U"ワ", U"ウィ", U"ウ", U"ウェ", U"ウォ"}, U"ウ", false},
+    {"Y", {U"ヤ", U"イ", U"ユ", U"イェ", U"ヨ"}, U"イ", false},
+    {"Z", {U"ザ", U"ジ", U"ズ", U"ゼ", U"ゾ"}, U"ズ", false},
+    {"ZH", {U"ジャ", U"ジ", U"ジュ", U"ジェ", U"ジョ"}, U"ジュ", false},
+}};
+
+constexpr std::array<std::u32string_view, 5> kPlainVowels = {
+    U"ア", U"イ", U"ウ", U"エ", U"オ"};
+
+struct Phoneme {
+  const Vowel* vowel = nullptr;
+  const Consonant* consonant = nullptr;
+};
+
+bool IsStop(const Phoneme& p) {
+  if (!p.consonant) return false;
+  const std::string_view n = p.consonant->name;
+  return n == "P" || n == "T" || n == "K" || n == "B" || n == "D" || n == "G";
+}
+
+// The phonemes of `text`, or empty when one is unknown.
+std::vector<Phoneme> Parse(std::string_view text) {
+  std::vector<Phoneme> phonemes;
+  std::istringstream in{std::string(text)};
+  std::string name;
+  while (in >> name) {
+    Phoneme p;
+    // Stress marks (AH0, IY1) do not change the kana.
+    if (!name.empty() &&
+        std::isdigit(static_cast<unsigned char>(name.back()))) {
+      name.pop_back();
+    }
+    for (const Vowel& v : kVowels) {
+      if (v.name == name) p.vowel = &v;
+    }
+    for (const Consonant& c : kConsonants) {
+      if (c.name == name) p.consonant = &c;
+    }
+    if (!p.vowel && !p.consonant) return {};
+    phonemes.push_back(p);
+  }
+  return phonemes;
+}
+
+}  // namespace
+
+std::u32string KatakanaFromPhonemes(std::string_view phonemes,
+                                    std::string_view spelling) {
+  const std::vector<Phoneme> ps = Parse(phonemes);
+  std::string lower(spelling);
+  for (char& c : lower) c = static_cast<char>(std::tolower(c));
+  // AA is written o in most words that Japanese reads with オ (python,
+  // hot, lock) and a where it reads ア (father, car).
+  const bool aaIsO = lower.find('o') != std::string::npos &&
+                     lower.find('a') == std::string::npos;
+
+  std::u32string kana;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    const Phoneme& p = ps[i];
+    const Phoneme* next = i + 1 < ps.size() ? &ps[i + 1] : nullptr;
+    if (p.vowel) {
+      const Vowel& v = *p.vowel;
+      const Column column = v.name == "AA" && aaIsO ? O : v.column;
+      kana += kPlainVowels[column];
+      kana += v.after;
+      continue;
+    }
+    const Consonant& c = *p.consonant;
+    if (next && next->vowel) {
+      const Vowel& v = *next->vowel;
+      // A schwa before a final L is not heard: example イグザンプル.
+      const bool silentSchwa =
+          v.name == "AH" && i + 2 == ps.size() - 1 && ps[i + 2].consonant &&
+          ps[i + 2].consonant->name == "L" && i > 0 && ps[i - 1].consonant;
+      if (!silentSchwa) {
+        Column column = v.name == "AA" && aaIsO ? O : v.column;
+        std::u32string_view syllable = c.withVowel[column];
+        if (v.name == "AE" && (c.name == "K" || c.name == "G")) {
+          syllable = c.name == "K" ? U"キャ" : U"ギャ";  // cat キャット
+        }
+        kana += syllable;
+        kana += v.after;
+        ++i;
+        continue;
+      }
+    }
+    // A consonant before no vowel.
+    const Phoneme* before = i > 0 ? &ps[i - 1] : nullptr;
+    if (c.name == "R") {
+      // car カー: lengthens the vowel before it.
+      if (before && before->vowel && before->vowel->after.empty()) {
+        kana += U'ー';
+      }
+      continue;
+    }
+    if (c.name == "M" && next && next->consonant &&
+        (next->consonant->name == "P" || next->consonant->name == "B")) {
+      kana += U'ン';  // camp キャンプ
+      continue;
+    }
+    // chat チャット, github ギットハブ: a consonant after a short vowel doubles
+    // at the end of the word or before a consonant that is no stop (script
+    // スクリプト keeps it single).
+    const bool shortVowelBefore =
+        before && before->vowel && before->vowel->isShort;
+    if (c.doubles && shortVowelBefore && (!next || !IsStop(*next))) {
+      const bool voiced = c.name == "D" || c.name == "G" || c.name == "JH";
+      if (!voiced || !next) kana += U'ッ';
+    }
+    kana += c.alone;
+  }
+  return kana;
+}
+
+EnglishPronunciations::EnglishPronunciations(
+    const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;
+  text_.assign(std::istreambuf_iterator<char>(in),
+               std::istreambuf_iterator<char>());
+  std::string_view all(text_);
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view line = all.substr(start, end - start);
+    // Only first pronunciations: "word(2)" lines are alternatives.
+    const std::size_t space = line.find(' ');
+    if (space != std::string_view::npos && space > 0 &&
+        line.substr(0, space).find('(') == std::string_view::npos) {
+      lines_.push_back(line);
+    }
+    start = end + 1;
+  }
+  auto word = [](std::string_view line) {
+    return line.substr(0, line.find(' '));
+  };
+  std::sort(lines_.begin(), lines_.end(),
+            [&](std::string_view a, std::string_view b) {
+              return word(a) < word(b);
+            });
+}
+
+std::string_view EnglishPronunciations::Phonemes(std::string_view word) const {
+  std::string key(word);
+  for (char& c : key) c = static_cast<char>(std::tolower(c));
+  auto wordOf = [](std::string_view line) {
+    return line.substr(0, line.find(' '));
+  };
+  const auto found =
+      std::lower_bound(lines_.begin(), lines_.end(), key,
+                       [&](std::string_view line, const std::string& k) {
+                         return wordOf(line) < k;
+                       });
+  if (found == lines_.end() || wordOf(*found) != key) return {};
+  std::string_view phonemes = found->substr(found->find(' ') + 1);
+  while (!phonemes.empty() &&
+         (phonemes.back() == '\r' || phonemes.back() == ' ')) {
+    phonemes.remove_suffix(1);
+  }
+  return phonemes;
+}
