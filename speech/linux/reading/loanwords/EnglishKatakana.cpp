@@ -133,6 +133,20 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
       continue;
     }
     const Consonant& c = *p.consonant;
+    // music ミュージック, menu メニュー: a consonant before Y and a vowel.
+    if (next && next->consonant && next->consonant->name == "Y" &&
+        i + 2 < ps.size() && ps[i + 2].vowel && c.name != "Y" &&
+        c.name != "W" && c.name != "R" && c.name != "HH") {
+      const Vowel& v = *ps[i + 2].vowel;
+      static constexpr std::array<std::u32string_view, 5> kSmall = {
+          U"ャ", U"", U"ュ", U"ェ", U"ョ"};
+      // キ + ュ; ティ and フィ give their first kana: テュ, フュ.
+      kana += c.withVowel[I].substr(0, 1);
+      kana += kSmall[v.column];
+      kana += v.after;
+      i += 2;
+      continue;
+    }
     if (next && next->vowel) {
       const Vowel& v = *next->vowel;
       // A schwa before a final L is not heard: example イグザンプル.
@@ -144,12 +158,17 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
         std::u32string_view syllable = c.withVowel[column];
         if (v.name == "AE" && (c.name == "K" || c.name == "G")) {
           syllable = c.name == "K" ? U"キャ" : U"ギャ";  // cat キャット
+        } else if (v.name == "UW" && c.name == "N") {
+          syllable = U"ニュ";  // new ニュー
         }
         kana += syllable;
         kana += v.after;
         ++i;
         continue;
       }
+      kana += c.alone;  // ple プル: the schwa is skipped
+      ++i;
+      continue;
     }
     // A consonant before no vowel.
     const Phoneme* before = i > 0 ? &ps[i - 1] : nullptr;
@@ -165,14 +184,25 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
       kana += U'ン';  // camp キャンプ
       continue;
     }
+    if (c.name == "NG" && next && next->consonant &&
+        (next->consonant->name == "K" || next->consonant->name == "G")) {
+      kana += U'ン';  // link リンク
+      continue;
+    }
     // chat チャット, github ギットハブ: a consonant after a short vowel doubles
     // at the end of the word or before a consonant that is no stop (script
     // スクリプト keeps it single).
     const bool shortVowelBefore =
         before && before->vowel && before->vowel->isShort;
-    if (c.doubles && shortVowelBefore && (!next || !IsStop(*next))) {
-      const bool voiced = c.name == "D" || c.name == "G" || c.name == "JH";
-      if (!voiced || !next) kana += U'ッ';
+    // Before S only at the end: box ボックス, next ネクスト.
+    const bool beforeFinalS = next && next->consonant &&
+                              next->consonant->name == "S" &&
+                              i + 2 == ps.size();
+    const bool beforeOther = next && !IsStop(*next) &&
+                             !(next->consonant && next->consonant->name == "S");
+    if (c.doubles && shortVowelBefore && (!next || beforeFinalS || beforeOther)) {
+      // G doubles only at the end (bag バッグ, signal シグナル).
+      if (c.name != "G" || !next) kana += U'ッ';
     }
     kana += c.alone;
   }

@@ -69,6 +69,8 @@ class WordReader {
   explicit WordReader(const LatinWordSources& sources) : sources_(sources) {}
 
   std::u32string Read(std::u32string_view word) {
+    // A letter alone is its name (the dictionary has ｋ as ケイ).
+    if (word.size() == 1) return SpellLatin(word);
     if (std::u32string known = Dictionary(word); !known.empty()) return known;
     // don't, it's: English has the whole word.
     if (word.find(U'\'') != word.npos && sources_.english) {
