@@ -27,6 +27,7 @@ bool MayStartEmoji(char32_t c) {
 }
 
 bool IsDecorationMark(char32_t c) {
+  if (c < U'※' || c > 0x27BF) return false;  // the run loop asks often
   static constexpr std::u32string_view kMarks =
       U"★☆✩✪✫✬✭✮✯✰✦✧♪♫♬♩♡♥♤♧◆◇■□●○◎◯▲△▼▽◁▷◀▶※"
       U"→←↑↓⇒⇔⇐⇧⇩↔";

@@ -200,7 +200,8 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
                               i + 2 == ps.size();
     const bool beforeOther = next && !IsStop(*next) &&
                              !(next->consonant && next->consonant->name == "S");
-    if (c.doubles && shortVowelBefore && (!next || beforeFinalS || beforeOther)) {
+    if (c.doubles && shortVowelBefore &&
+        (!next || beforeFinalS || beforeOther)) {
       // G doubles only at the end (bag バッグ, signal シグナル).
       if (c.name != "G" || !next) kana += U'ッ';
     }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t kMostRemembered = 4096;
+
 // naist-jdic's feature fields: 0-5 part of speech and conjugation, 6 base
 // form, 7 reading, 8 pronunciation, 9 accent, 10 chain rule.
 constexpr std::size_t kPronunciationField = 8;
@@ -69,6 +71,18 @@ std::unique_ptr<LoanwordDictionary> LoanwordDictionary::Load(
 
 std::u32string LoanwordDictionary::Lookup(std::u32string_view word) {
   if (word.empty()) return {};
+  const std::u32string key(word);
+  if (const auto found = known_.find(key); found != known_.end()) {
+    return found->second;
+  }
+  // Bounded: a text of ever new words does not grow it without end.
+  if (known_.size() >= kMostRemembered) known_.clear();
+  std::u32string kana = LookUpInMecab(word);
+  known_.emplace(key, kana);
+  return kana;
+}
+
+std::u32string LoanwordDictionary::LookUpInMecab(std::u32string_view word) {
   const std::string wide = Widen(word);
   lattice_->set_sentence(wide.c_str(), wide.size());
   if (!tagger_->parse(lattice_.get())) return {};

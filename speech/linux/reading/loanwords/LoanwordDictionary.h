@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace MeCab {
 class Model;
@@ -36,7 +37,11 @@ class LoanwordDictionary {
   LoanwordDictionary(std::unique_ptr<MeCab::Model> model,
                      std::unique_ptr<MeCab::Tagger> tagger,
                      std::unique_ptr<MeCab::Lattice> lattice);
+  std::u32string LookUpInMecab(std::u32string_view word);
+
   std::unique_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  // Answers so far, hits and misses: a text repeats its words.
+  std::unordered_map<std::u32string, std::u32string> known_;
 };
