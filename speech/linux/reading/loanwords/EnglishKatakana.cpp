@@ -74,6 +74,8 @@ constexpr std::array<Consonant, 24> kConsonants = {{
 constexpr std::array<std::u32string_view, 5> kPlainVowels = {
     U"ア", U"イ", U"ウ", U"エ", U"オ"};
 
+constexpr const Consonant& kR = kConsonants[14];
+
 struct Phoneme {
   const Vowel* vowel = nullptr;
   const Consonant* consonant = nullptr;
@@ -127,6 +129,15 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
     const Phoneme* next = i + 1 < ps.size() ? &ps[i + 1] : nullptr;
     if (p.vowel) {
       const Vowel& v = *p.vowel;
+      if (v.name == "ER" && next && next->vowel) {
+        // numbering ナンバリング: the R of ER starts the next syllable.
+        const Vowel& after = *next->vowel;
+        kana += U'ア';
+        kana += kR.withVowel[after.name == "AA" && aaIsO ? O : after.column];
+        kana += after.after;
+        ++i;
+        continue;
+      }
       const Column column = v.name == "AA" && aaIsO ? O : v.column;
       kana += kPlainVowels[column];
       kana += v.after;
@@ -155,6 +166,19 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
           ps[i + 2].consonant->name == "L" && i > 0 && ps[i - 1].consonant;
       if (!silentSchwa) {
         Column column = v.name == "AA" && aaIsO ? O : v.column;
+        // fashion ファッション, vision ビジョン: -tion, -sion end in ョン.
+        const bool sionEnding = v.name == "AH" && i + 3 == ps.size() &&
+                                ps[i + 2].consonant &&
+                                ps[i + 2].consonant->name == "N" &&
+                                (c.name == "SH" || c.name == "ZH" ||
+                                 c.name == "CH" || c.name == "JH");
+        if (sionEnding) {
+          column = O;
+          if (c.name == "SH" && i > 0 && ps[i - 1].vowel &&
+              ps[i - 1].vowel->isShort) {
+            kana += U'ッ';
+          }
+        }
         std::u32string_view syllable = c.withVowel[column];
         if (v.name == "AE" && (c.name == "K" || c.name == "G")) {
           syllable = c.name == "K" ? U"キャ" : U"ギャ";  // cat キャット
@@ -162,6 +186,14 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
           syllable = U"ニュ";  // new ニュー
         }
         kana += syllable;
+        if (v.name == "ER" && i + 2 < ps.size() && ps[i + 2].vowel) {
+          // numbering ナンバリング: the R of ER starts the next syllable.
+          const Vowel& after = *ps[i + 2].vowel;
+          kana += kR.withVowel[after.name == "AA" && aaIsO ? O : after.column];
+          kana += after.after;
+          i += 2;
+          continue;
+        }
         kana += v.after;
         ++i;
         continue;

@@ -163,7 +163,30 @@ class WordReader {
     if (std::u32string romaji = KatakanaFromRomaji(piece); !romaji.empty()) {
       return romaji;
     }
+    if (std::u32string compound = TwoWords(piece); !compound.empty()) {
+      return compound;
+    }
     return SpellLatin(piece);
+  }
+
+  // hostname = host + name, bugfix = bug + fix: a word nobody knows that
+  // is two words somebody knows, each of at least three letters.
+  std::u32string TwoWords(std::u32string_view word) {
+    constexpr std::size_t kShortest = 3;
+    if (word.size() < 2 * kShortest) return {};
+    for (std::size_t cut = kShortest; cut + kShortest <= word.size(); ++cut) {
+      const std::u32string first = Known(word.substr(0, cut));
+      if (first.empty()) continue;
+      const std::u32string second = Known(word.substr(cut));
+      if (!second.empty()) return Join({first, second});
+    }
+    return {};
+  }
+
+  // A word the dictionaries or the English rules read, else empty.
+  std::u32string Known(std::u32string_view word) {
+    if (std::u32string known = Dictionary(word); !known.empty()) return known;
+    return sources_.english ? sources_.english(word) : std::u32string();
   }
 
   const LatinWordSources& sources_;

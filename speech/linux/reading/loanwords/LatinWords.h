@@ -29,7 +29,8 @@ bool IsLatinLetter(char32_t c);
 //   (GitHub = Git + Hub, HTMLParser = HTML + Parser);
 // - a single letter, and up to three capitals nobody knows (an acronym),
 //   as letter names;
-// - the English rules (NASA ナサ), then romaji (kawaii カワイイ);
+// - the English rules (NASA ナサ), then romaji (kawaii カワイイ), then two
+//   words that the dictionaries or English know (hostname = host + name);
 // - else spelled letter by letter.
 // Acronyms the dictionary knows are read with the same letter names as
 // those it does not (OK オーケー, not オーケイ).

@@ -119,6 +119,9 @@ TEST(KatakanaFromPhonemes, WritesEnglishSoundsAsKatakana) {
       {"example", "IH G Z AE M P AH L", U"イグザンプル"},
       {"car", "K AA1 R", U"カー"},  // R lengthens; stress marks ignored
       {"desktop", "D EH S K T AA P", U"デスクトップ"},
+      {"numbering", "N AH M B ER IH NG", U"ナンバリング"},  // ER before a vowel
+      {"fashion", "F AE SH AH N", U"ファッション"},
+      {"vision", "V IH ZH AH N", U"ビジョン"},
   };
   for (const PhonemeCase& c : cases) {
     EXPECT_EQ(Utf8(KatakanaFromPhonemes(c.phonemes, c.word)), Utf8(c.kana))
