@@ -265,10 +265,13 @@ EnglishPronunciations::EnglishPronunciations(
   auto word = [](std::string_view line) {
     return line.substr(0, line.find(' '));
   };
-  std::sort(lines_.begin(), lines_.end(),
-            [&](std::string_view a, std::string_view b) {
-              return word(a) < word(b);
-            });
+  const auto byWord = [&](std::string_view a, std::string_view b) {
+    return word(a) < word(b);
+  };
+  // CMUdict comes sorted; sort only a file that is not.
+  if (!std::is_sorted(lines_.begin(), lines_.end(), byWord)) {
+    std::sort(lines_.begin(), lines_.end(), byWord);
+  }
 }
 
 std::string_view EnglishPronunciations::Phonemes(std::string_view word) const {
