@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::size_t kLongestWord = 40;
+
 bool IsUpper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 bool IsLower(char32_t c) { return c >= U'a' && c <= U'z'; }
 
@@ -69,8 +71,10 @@ class WordReader {
   explicit WordReader(const LatinWordSources& sources) : sources_(sources) {}
 
   std::u32string Read(std::u32string_view word) {
-    // A letter alone is its name (the dictionary has ｋ as ケイ).
-    if (word.size() == 1) return SpellLatin(word);
+    // A letter alone is its name (the dictionary has ｋ as ケイ). No word
+    // is as long as kLongestWord; looking such a run up would take time
+    // that grows with the square of its length.
+    if (word.size() == 1 || word.size() > kLongestWord) return SpellLatin(word);
     if (std::u32string known = Dictionary(word); !known.empty()) return known;
     // don't, it's: English has the whole word.
     if (word.find(U'\'') != word.npos && sources_.english) {
@@ -173,7 +177,8 @@ class WordReader {
   // is two words somebody knows, each of at least three letters.
   std::u32string TwoWords(std::u32string_view word) {
     constexpr std::size_t kShortest = 3;
-    if (word.size() < 2 * kShortest) return {};
+    constexpr std::size_t kLongest = 20;  // longer are names or garbage
+    if (word.size() < 2 * kShortest || word.size() > kLongest) return {};
     for (std::size_t cut = kShortest; cut + kShortest <= word.size(); ++cut) {
       const std::u32string first = Known(word.substr(0, cut));
       if (first.empty()) continue;
