@@ -23,7 +23,7 @@ bool SpeaksOfPrice(std::u32string_view after) {
 // 何 before these sounds and before a counter is ナン.
 bool TakesNan(const Morpheme& next, std::u32string_view nextSurface) {
   if (next.pronunciation.empty()) return false;
-  static constexpr std::u32string_view kNanBefore = U"ダデドトナノ";
+  static constexpr std::u32string_view kNanBefore = U"ダデドトナノテ";
   if (kNanBefore.find(next.pronunciation[0]) != kNanBefore.npos) return true;
   // 何個 何枚 何歳: a counter in kanji (but 何語 何色 何事 keep ナニ).
   static constexpr std::u32string_view kNaniBefore = U"語色事者";

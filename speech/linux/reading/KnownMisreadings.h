@@ -1,6 +1,6 @@
 // Pronunciations the dictionary gives that are wrong in their context, put
 // right by rule after analysis: 値 ネ (a price) is アタイ (a value) unless a
-// price moves (値が上がる); 何 ナニ is ナン before ダ デ ド ト ナ ノ and
+// price moves (値が上がる); 何 ナニ is ナン before ダ デ ド ト ナ ノ テ and
 // counters (何だ, 何の, 何個); 何色 ナニイロ.
 #pragma once
 

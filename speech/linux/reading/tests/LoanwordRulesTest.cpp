@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/ReadingPipeline.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/loanwords/EnglishKatakana.h"
@@ -181,6 +182,14 @@ TEST(ReadWebAddress, ReadsTheHostAndNothingOfThePath) {
     EXPECT_EQ(reading.length, c.length) << Utf8(c.text);
     EXPECT_EQ(Utf8(reading.kana), Utf8(c.kana)) << Utf8(c.text);
   }
+}
+
+TEST(SplitForReading, KeepsAnAddressWithAQueryWhole) {
+  const std::vector<std::u16string_view> pieces =
+      SplitForReading(u"https://example.jp/?id=3&x=!a を見て。次へ?");
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], u"https://example.jp/?id=3&x=!a を見て。");
+  EXPECT_EQ(pieces[1], u"次へ?");
 }
 
 // A few lines in the table's format: 👍, 👨‍👩‍👧, 👨, 🇯🇵.
