@@ -21,6 +21,15 @@ std::u32string ToUtf32(std::string_view utf8) {
 }  // namespace
 
 bool MayStartEmoji(char32_t c) {
+  // Not currency signs (€5 is read as an amount), letterlike symbols and
+  // number forms (℃, Ⅱ), enclosed numbers or box drawing: the reading
+  // rules or the dictionary read those.
+  if ((c >= 0x20A0 && c <= 0x20CF) ||
+      (c >= 0x2100 && c <= 0x218F && c != 0x2122 && c != 0x2139) ||
+      (c >= 0x2460 && c <= 0x24FF && c != 0x24C2) ||
+      (c >= 0x2500 && c <= 0x259F)) {
+    return false;
+  }
   return c == 0xA9 || c == 0xAE || (c >= 0x203C && c <= 0x2BFF) ||
          c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299 ||
          (c >= 0x1F000 && c <= 0x1FAFF);

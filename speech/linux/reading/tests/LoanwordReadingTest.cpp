@@ -99,6 +99,7 @@ TEST_F(LoanwordReadingTest, ReadsEmojiByTheirJapaneseNames) {
       {"🇯🇵代表", "ニッポンノ ハタ ダイヒョー"},
       {"👨‍👩‍👧", "カゾク ダンセイ ジョセイ オンナノコ"},
       {"最高★★★", "サイコー"},
+      {"€5と5℃", "ゴユーロ ト ゴド"},  // signs the reading rules read
   };
   ExpectReadings(std::begin(cases), std::end(cases), Read);
 }
