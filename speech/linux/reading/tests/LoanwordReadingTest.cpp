@@ -3,9 +3,13 @@
 // CMUdict and CLDR's emoji names from the build's data folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+
+#include "speech/linux/data/DataDirectory.h"
 
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
@@ -154,6 +158,30 @@ TEST_F(LoanwordReadingTest, EspeakReadsTheChatLineAsJapanese) {
   ASSERT_TRUE(phonemes.has_value()) << "espeak-ng's ja voice is missing";
   EXPECT_EQ(phonemes->find("(en)"), std::string::npos) << reading << "\n"
                                                        << *phonemes;
+}
+
+// Every emoji of the table at once: its names are read as Japanese, with
+// kana only (names hold Latin letters and signs too: 🆗 ＯＫボタン).
+TEST_F(LoanwordReadingTest, EspeakReadsEveryEmojiNameAsJapanese) {
+  std::ifstream table(TalvoroDataPath("emoji-ja.txt"));
+  ASSERT_TRUE(table) << "the build makes emoji-ja.txt";
+  std::string text, line;
+  std::size_t emoji = 0;
+  while (std::getline(table, line)) {
+    text += line.substr(0, line.find('\t')) + "。";
+    ++emoji;
+  }
+  EXPECT_GT(emoji, 1000u);
+  const std::string reading = Read(text);
+  for (char32_t c : Utf8ToUtf32(reading)) {
+    const bool speakable = (c >= U'ァ' && c <= U'ヺ') || c == U'ー' ||
+                           c == U' ' || c == U'、' || c == U'。' ||
+                           c == U'？' || c == U'！';
+    ASSERT_TRUE(speakable) << Utf8(std::u32string(1, c)) << " in " << reading;
+  }
+  const std::optional<std::string> phonemes = JapanesePhonemes(reading);
+  ASSERT_TRUE(phonemes.has_value());
+  EXPECT_EQ(phonemes->find("(en)"), std::string::npos) << *phonemes;
 }
 #endif
 
