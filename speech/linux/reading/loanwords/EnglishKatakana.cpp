@@ -111,6 +111,90 @@ std::vector<Phoneme> Parse(std::string_view text) {
   return phonemes;
 }
 
+// The letters that spell each vowel sound: runs of vowel letters, a final
+// silent e left out ("compile" is o, i).
+std::vector<std::string_view> VowelLetters(std::string_view lower) {
+  std::vector<std::string_view> groups;
+  auto isVowel = [&](std::size_t k) {
+    const char c = lower[k];
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ||
+           (c == 'y' && k > 0);
+  };
+  for (std::size_t k = 0; k < lower.size();) {
+    if (!isVowel(k)) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k;
+    while (end < lower.size() && isVowel(end)) ++end;
+    groups.push_back(lower.substr(k, end - k));
+    k = end;
+  }
+  return groups;
+}
+
+// The kana column of each vowel phoneme. AA and AH sound alike in many
+// words that Japanese writes by their letters (python パイソン, London
+// ロンドン, minimal ミニマル): where the vowel letters line up with the
+// vowel sounds, the letter decides.
+std::vector<Column> VowelColumns(const std::vector<Phoneme>& ps,
+                                 std::string_view lower) {
+  std::vector<Column> columns(ps.size(), A);
+  std::vector<std::size_t> vowels;
+  for (std::size_t k = 0; k < ps.size(); ++k) {
+    if (ps[k].vowel) {
+      columns[k] = ps[k].vowel->column;
+      vowels.push_back(k);
+    }
+  }
+  std::vector<std::string_view> letters = VowelLetters(lower);
+  if (letters.size() == vowels.size() + 1 && lower.size() > 2 &&
+      (lower.ends_with('e') || lower.ends_with("es") ||
+       lower.ends_with("ed")) &&
+      (letters.back() == "e")) {
+    letters.pop_back();  // compile, notes, used: the e is not heard
+  }
+  const bool aligned = letters.size() == vowels.size();
+  const bool aaIsO = lower.find('o') != std::string_view::npos &&
+                     lower.find('a') == std::string_view::npos;
+  for (std::size_t n = 0; n < vowels.size(); ++n) {
+    const std::size_t k = vowels[n];
+    const std::string_view name = ps[k].vowel->name;
+    if (name != "AA" && name != "AH") continue;
+    if (!aligned) {
+      if (name == "AA" && aaIsO) columns[k] = O;
+      continue;
+    }
+    if (letters[n] == "ou") continue;  // double ダブル, country カントリー
+    switch (letters[n][0]) {
+      case 'e':
+        columns[k] = E;
+        break;
+      case 'i':
+      case 'y':
+        columns[k] = I;
+        break;
+      case 'o':
+        columns[k] = O;
+        break;
+      default:
+        break;  // a and u: ア
+    }
+    // open オープン, seven セブン, chicken チキン: a written e before a
+    // final N is barely heard.
+    if (letters[n][0] == 'e' && name == "AH" && k + 2 == ps.size() &&
+        ps[k + 1].consonant && ps[k + 1].consonant->name == "N" && k > 0 &&
+        ps[k - 1].consonant) {
+      const std::string_view before = ps[k - 1].consonant->name;
+      columns[k] = before == "K" || before == "CH" || before == "SH" ||
+                           before == "JH" || before == "G"
+                       ? I
+                       : U;
+    }
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::u32string KatakanaFromPhonemes(std::string_view phonemes,
@@ -118,10 +202,16 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
   const std::vector<Phoneme> ps = Parse(phonemes);
   std::string lower(spelling);
   for (char& c : lower) c = static_cast<char>(std::tolower(c));
-  // AA is written o in most words that Japanese reads with オ (python,
-  // hot, lock) and a where it reads ア (father, car).
-  const bool aaIsO = lower.find('o') != std::string::npos &&
-                     lower.find('a') == std::string::npos;
+  const std::vector<Column> columns = VowelColumns(ps, lower);
+  // A final o of a longer word is short: piano ピアノ, radio, photo (but
+  // go ゴー, window ウィンドー).
+  const bool shortFinalO =
+      lower.ends_with('o') && VowelLetters(lower).size() >= 2;
+  auto secondMora = [&](std::size_t k) -> std::u32string_view {
+    const Vowel& v = *ps[k].vowel;
+    if (shortFinalO && k + 1 == ps.size() && v.name == "OW") return U"";
+    return v.after;
+  };
 
   std::u32string kana;
   for (std::size_t i = 0; i < ps.size(); ++i) {
@@ -131,16 +221,15 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
       const Vowel& v = *p.vowel;
       if (v.name == "ER" && next && next->vowel) {
         // numbering ナンバリング: the R of ER starts the next syllable.
-        const Vowel& after = *next->vowel;
         kana += U'ア';
-        kana += kR.withVowel[after.name == "AA" && aaIsO ? O : after.column];
-        kana += after.after;
+        kana += kR.withVowel[columns[i + 1]];
+        kana += secondMora(i + 1);
         ++i;
         continue;
       }
-      const Column column = v.name == "AA" && aaIsO ? O : v.column;
+      const Column column = columns[i];
       kana += kPlainVowels[column];
-      kana += v.after;
+      kana += secondMora(i);
       continue;
     }
     const Consonant& c = *p.consonant;
@@ -160,18 +249,25 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
     }
     if (next && next->vowel) {
       const Vowel& v = *next->vowel;
-      // A schwa before a final L is not heard: example イグザンプル.
+      // The schwa of a final -le is not heard: example イグザンプル, people
+      // ピープル (but channel チャネル).
       const bool silentSchwa =
           v.name == "AH" && i + 2 == ps.size() - 1 && ps[i + 2].consonant &&
-          ps[i + 2].consonant->name == "L" && i > 0 && ps[i - 1].consonant;
+          ps[i + 2].consonant->name == "L" &&
+          (lower.ends_with("le") || lower.ends_with("les"));
       if (!silentSchwa) {
-        Column column = v.name == "AA" && aaIsO ? O : v.column;
+        Column column = columns[i + 1];
         // fashion ファッション, vision ビジョン: -tion, -sion end in ョン.
-        const bool sionEnding = v.name == "AH" && i + 3 == ps.size() &&
-                                ps[i + 2].consonant &&
-                                ps[i + 2].consonant->name == "N" &&
-                                (c.name == "SH" || c.name == "ZH" ||
-                                 c.name == "CH" || c.name == "JH");
+        // question クエスチョン, selections セレクションズ.
+        const bool plural = i + 4 == ps.size() && ps[i + 3].consonant &&
+                            (ps[i + 3].consonant->name == "Z" ||
+                             ps[i + 3].consonant->name == "S");
+        const bool sionEnding =
+            v.name == "AH" && (i + 3 == ps.size() || plural) &&
+            ps[i + 2].consonant && ps[i + 2].consonant->name == "N" &&
+            (c.name == "SH" || c.name == "ZH" || c.name == "CH" ||
+             c.name == "JH") &&
+            (lower.ends_with("ion") || lower.ends_with("ions"));
         if (sionEnding) {
           column = O;
           if (c.name == "SH" && i > 0 && ps[i - 1].vowel &&
@@ -188,13 +284,12 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
         kana += syllable;
         if (v.name == "ER" && i + 2 < ps.size() && ps[i + 2].vowel) {
           // numbering ナンバリング: the R of ER starts the next syllable.
-          const Vowel& after = *ps[i + 2].vowel;
-          kana += kR.withVowel[after.name == "AA" && aaIsO ? O : after.column];
-          kana += after.after;
+          kana += kR.withVowel[columns[i + 2]];
+          kana += secondMora(i + 2);
           i += 2;
           continue;
         }
-        kana += v.after;
+        kana += secondMora(i + 1);
         ++i;
         continue;
       }
@@ -205,9 +300,11 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
     // A consonant before no vowel.
     const Phoneme* before = i > 0 ? &ps[i - 1] : nullptr;
     if (c.name == "R") {
-      // car カー: lengthens the vowel before it.
+      // car カー: lengthens the vowel before it; door ドア, store ストア.
       if (before && before->vowel && before->vowel->after.empty()) {
-        kana += U'ー';
+        const bool ore = !next && before->vowel->name == "AO" &&
+                         (lower.ends_with("ore") || lower.ends_with("oor"));
+        kana += ore ? U'ア' : U'ー';
       }
       continue;
     }
@@ -230,8 +327,11 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
     const bool beforeFinalS = next && next->consonant &&
                               next->consonant->name == "S" &&
                               i + 2 == ps.size();
-    const bool beforeOther = next && !IsStop(*next) &&
-                             !(next->consonant && next->consonant->name == "S");
+    // Nor before SH: action アクション.
+    const bool beforeOther =
+        next && !IsStop(*next) &&
+        !(next->consonant &&
+          (next->consonant->name == "S" || next->consonant->name == "SH"));
     if (c.doubles && shortVowelBefore &&
         (!next || beforeFinalS || beforeOther)) {
       // G doubles only at the end (bag バッグ, signal シグナル).

@@ -123,6 +123,18 @@ TEST(KatakanaFromPhonemes, WritesEnglishSoundsAsKatakana) {
       {"numbering", "N AH M B ER IH NG", U"ナンバリング"},  // ER before a vowel
       {"fashion", "F AE SH AH N", U"ファッション"},
       {"vision", "V IH ZH AH N", U"ビジョン"},
+      {"selections", "S AH L EH K SH AH N Z", U"セレクションズ"},
+      {"kitchen", "K IH CH AH N", U"キチン"},        // -en, not -tion
+      {"minimal", "M IH N AH M AH L", U"ミニマル"},  // schwa by its letter
+      {"london", "L AH N D AH N", U"ロンドン"},
+      {"compile", "K AH M P AY L", U"コンパイル"},  // the final e unheard
+      {"open", "OW P AH N", U"オープン"},
+      {"people", "P IY P AH L", U"ピープル"},  // -le
+      {"level", "L EH V AH L", U"レベル"},     // -el
+      {"memo", "M EH M OW", U"メモ"},          // a final o is short
+      {"double", "D AH B AH L", U"ダブル"},
+      {"go", "G OW", U"ゴー"},
+      {"door", "D AO R", U"ドア"},
   };
   for (const PhonemeCase& c : cases) {
     EXPECT_EQ(Utf8(KatakanaFromPhonemes(c.phonemes, c.word)), Utf8(c.kana))
