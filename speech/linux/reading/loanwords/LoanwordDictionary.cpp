@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -49,12 +50,17 @@ LoanwordDictionary::~LoanwordDictionary() = default;
 std::unique_ptr<LoanwordDictionary> LoanwordDictionary::Load(
     const std::filesystem::path& systemDictionary,
     const std::filesystem::path& userDictionary, std::string& error) {
-  std::string arguments = "-r /dev/null -d " + systemDictionary.string();
+  // As separate arguments, so that a folder with spaces in its name works.
+  std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
+                                        systemDictionary.string()};
   std::error_code missing;
   if (std::filesystem::is_regular_file(userDictionary, missing)) {
-    arguments += " -u " + userDictionary.string();
+    arguments.insert(arguments.end(), {"-u", userDictionary.string()});
   }
-  std::unique_ptr<MeCab::Model> model(MeCab::createModel(arguments.c_str()));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::unique_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
   if (!model) {
     error = std::string("MeCab: ") + MeCab::getLastError();
     return nullptr;
