@@ -195,6 +195,55 @@ std::vector<Column> VowelColumns(const std::vector<Phoneme>& ps,
   return columns;
 }
 
+// The kana of consonant `i`, which no vowel follows: a coda of its own
+// (ト, ル), ン before P and B, a lengthened vowel for R, with ッ where
+// Japanese doubles it.
+std::u32string ConsonantBeforeNoVowel(const std::vector<Phoneme>& ps,
+                                      std::size_t i, std::string_view lower) {
+  const Consonant& c = *ps[i].consonant;
+  const Phoneme* next = i + 1 < ps.size() ? &ps[i + 1] : nullptr;
+  const Phoneme* before = i > 0 ? &ps[i - 1] : nullptr;
+  std::u32string kana;
+  if (c.name == "R") {
+    // car カー: lengthens the vowel before it; door ドア, store ストア.
+    if (before && before->vowel && before->vowel->after.empty()) {
+      const bool ore = !next && before->vowel->name == "AO" &&
+                       (lower.ends_with("ore") || lower.ends_with("oor"));
+      kana += ore ? U'ア' : U'ー';
+    }
+    return kana;
+  }
+  if (c.name == "M" && next && next->consonant &&
+      (next->consonant->name == "P" || next->consonant->name == "B")) {
+    kana += U'ン';  // camp キャンプ
+    return kana;
+  }
+  if (c.name == "NG" && next && next->consonant &&
+      (next->consonant->name == "K" || next->consonant->name == "G")) {
+    kana += U'ン';  // link リンク
+    return kana;
+  }
+  // chat チャット, github ギットハブ: a consonant after a short vowel doubles
+  // at the end of the word or before a consonant that is no stop (script
+  // スクリプト keeps it single).
+  const bool shortVowelBefore =
+      before && before->vowel && before->vowel->isShort;
+  // Before S only at the end: box ボックス, next ネクスト.
+  const bool beforeFinalS = next && next->consonant &&
+                            next->consonant->name == "S" && i + 2 == ps.size();
+  // Nor before SH: action アクション.
+  const bool beforeOther =
+      next && !IsStop(*next) &&
+      !(next->consonant &&
+        (next->consonant->name == "S" || next->consonant->name == "SH"));
+  if (c.doubles && shortVowelBefore && (!next || beforeFinalS || beforeOther)) {
+    // G doubles only at the end (bag バッグ, signal シグナル).
+    if (c.name != "G" || !next) kana += U'ッ';
+  }
+  kana += c.alone;
+  return kana;
+}
+
 }  // namespace
 
 std::u32string KatakanaFromPhonemes(std::string_view phonemes,
@@ -297,47 +346,7 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
       ++i;
       continue;
     }
-    // A consonant before no vowel.
-    const Phoneme* before = i > 0 ? &ps[i - 1] : nullptr;
-    if (c.name == "R") {
-      // car カー: lengthens the vowel before it; door ドア, store ストア.
-      if (before && before->vowel && before->vowel->after.empty()) {
-        const bool ore = !next && before->vowel->name == "AO" &&
-                         (lower.ends_with("ore") || lower.ends_with("oor"));
-        kana += ore ? U'ア' : U'ー';
-      }
-      continue;
-    }
-    if (c.name == "M" && next && next->consonant &&
-        (next->consonant->name == "P" || next->consonant->name == "B")) {
-      kana += U'ン';  // camp キャンプ
-      continue;
-    }
-    if (c.name == "NG" && next && next->consonant &&
-        (next->consonant->name == "K" || next->consonant->name == "G")) {
-      kana += U'ン';  // link リンク
-      continue;
-    }
-    // chat チャット, github ギットハブ: a consonant after a short vowel doubles
-    // at the end of the word or before a consonant that is no stop (script
-    // スクリプト keeps it single).
-    const bool shortVowelBefore =
-        before && before->vowel && before->vowel->isShort;
-    // Before S only at the end: box ボックス, next ネクスト.
-    const bool beforeFinalS = next && next->consonant &&
-                              next->consonant->name == "S" &&
-                              i + 2 == ps.size();
-    // Nor before SH: action アクション.
-    const bool beforeOther =
-        next && !IsStop(*next) &&
-        !(next->consonant &&
-          (next->consonant->name == "S" || next->consonant->name == "SH"));
-    if (c.doubles && shortVowelBefore &&
-        (!next || beforeFinalS || beforeOther)) {
-      // G doubles only at the end (bag バッグ, signal シグナル).
-      if (c.name != "G" || !next) kana += U'ッ';
-    }
-    kana += c.alone;
+    kana += ConsonantBeforeNoVowel(ps, i, lower);
   }
   return kana;
 }
