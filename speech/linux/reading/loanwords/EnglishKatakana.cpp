@@ -346,6 +346,13 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
       ++i;
       continue;
     }
+    if (c.name == "T" && i + 2 == ps.size() && ps[i + 1].consonant &&
+        ps[i + 1].consonant->name == "S") {
+      // it's イッツ, sports スポーツ: a final TS is ツ.
+      if (i > 0 && ps[i - 1].vowel && ps[i - 1].vowel->isShort) kana += U'ッ';
+      kana += U'ツ';
+      break;
+    }
     kana += ConsonantBeforeNoVowel(ps, i, lower);
   }
   return kana;

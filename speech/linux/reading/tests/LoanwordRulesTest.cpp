@@ -135,6 +135,8 @@ TEST(KatakanaFromPhonemes, WritesEnglishSoundsAsKatakana) {
       {"double", "D AH B AH L", U"ダブル"},
       {"go", "G OW", U"ゴー"},
       {"door", "D AO R", U"ドア"},
+      {"it's", "IH T S", U"イッツ"},
+      {"sports", "S P AO R T S", U"スポーツ"},
   };
   for (const PhonemeCase& c : cases) {
     EXPECT_EQ(Utf8(KatakanaFromPhonemes(c.phonemes, c.word)), Utf8(c.kana))
