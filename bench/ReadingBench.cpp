@@ -73,6 +73,35 @@ void BM_ReadPieceByPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPieceByPiece)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// The worst case for the Latin-word layers: every word is new and no
+// dictionary knows it, so each goes through every layer to be spelled.
+void BM_ReadUnknownLatinWords(benchmark::State& state) {
+  std::u16string text;
+  std::uint32_t seed = 1;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) {
+    const std::size_t length = 2 + (seed >> 16) % 11;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += static_cast<char16_t>(u'a' + (seed >> 16) % 26);
+    }
+    text += u' ';
+  }
+  JapaneseReader& reader = Reader();
+  for (auto _ : state) {
+    // A new reader's worth of new words each time: no remembered lookups.
+    state.PauseTiming();
+    std::string error;
+    std::unique_ptr<JapaneseReader> fresh = JapaneseReader::Create(error);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(fresh ? fresh->Read(text) : reader.Read(text));
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadUnknownLatinWords)
+    ->Arg(1 << 16)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SplitForReading(benchmark::State& state) {
   const std::u16string text =
       MixedText(static_cast<std::size_t>(state.range(0)));

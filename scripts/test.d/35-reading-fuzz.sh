@@ -15,8 +15,13 @@ trap 'rm -rf "$corpus"' EXIT
 printf '\x50' > "$corpus/seed-1"
 printf '2026年12月3日に3本、10分で100円。ＡＢＣとabc！ヲオーク？' |
   iconv -f UTF-8 -t UTF-16LE >> "$corpus/seed-1"
+printf '\x30' > "$corpus/seed-3"
+printf 'GitHubのREADME.mdはhttps://www.example.co.jp/a?b=1へ😂😂👍🏽、taro@example.jpにC#でwww★' |
+  iconv -f UTF-8 -t UTF-16LE >> "$corpus/seed-3"
 printf '\x08' > "$corpus/seed-2"
 printf '東京都に住んでいる私は「ヴァイオリン」を弾く…一億二千万人\n' |
   iconv -f UTF-8 -t UTF-16LE >> "$corpus/seed-2"
+# The data files the ci build made: loanword dictionary, CMUdict, emoji.
+export TALVORO_DATA_DIR="$PWD/build/ci/data"
 build/fuzz/fuzz/fuzz_japanese_reading -max_total_time="${TALVORO_FUZZ_SECONDS:-20}" \
   -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12

@@ -20,23 +20,41 @@ function(talvoro_japanese_reading_targets)
   add_library(talvoro_reading_rules STATIC
     ${dir}/Counters.cpp
     ${dir}/KanaRules.cpp
+    ${dir}/KnownMisreadings.cpp
     ${dir}/LatinSpelling.cpp
     ${dir}/NumberReading.cpp
     ${dir}/PhraseWriter.cpp
     ${dir}/ReadingPipeline.cpp
     ${dir}/ReadingSplit.cpp
-    ${dir}/TextFolding.cpp)
+    ${dir}/TextFolding.cpp
+    ${dir}/emoji/EmojiNames.cpp
+    ${dir}/loanwords/EnglishKatakana.cpp
+    ${dir}/loanwords/LatinWords.cpp
+    ${dir}/loanwords/Romaji.cpp
+    ${dir}/web/WebAddresses.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp)
   talvoro_warnings(talvoro_reading_rules)
 
   add_library(talvoro_japanese_reading STATIC
     ${dir}/JapaneseReading.cpp
     ${dir}/KanjiReadings.cpp
-    ${dir}/MecabAnalyzer.cpp)
+    ${dir}/MecabAnalyzer.cpp
+    ${dir}/loanwords/LoanwordDictionary.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
+  # The data folder's lookup; the fuzz preset builds without speech/linux.
+  if(NOT TARGET talvoro_data_directory)
+    add_library(talvoro_data_directory STATIC
+      ${PROJECT_SOURCE_DIR}/speech/linux/data/DataDirectory.cpp)
+    target_include_directories(talvoro_data_directory PUBLIC
+      ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(talvoro_data_directory
+      PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  endif()
   target_link_libraries(talvoro_japanese_reading
-    PUBLIC talvoro_reading_rules PRIVATE ${MECAB_LIBRARY} utf8cpp)
+    PUBLIC talvoro_reading_rules
+    PRIVATE ${MECAB_LIBRARY} utf8cpp talvoro_data_directory)
   talvoro_warnings(talvoro_japanese_reading)
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

@@ -12,10 +12,15 @@
 #include <vector>
 
 class MecabAnalyzer;
+class LoanwordDictionary;
+class EnglishPronunciations;
+class EmojiNames;
 
 // Loads MeCab with the ipadic dictionary. Null with a message in `error`
 // when the dictionary or MeCab is missing (the engine then fails to create
-// its voice).
+// its voice). Latin words are looked up in the data folder's dictionaries
+// (naist-jdic with our loanwords.dic, then cmudict-en-us.dict by rule) and
+// emoji in emoji-ja.txt; without those files they are spelled or skipped.
 class JapaneseReader {
  public:
   static std::unique_ptr<JapaneseReader> Create(std::string& error);
@@ -31,7 +36,13 @@ class JapaneseReader {
 
  private:
   explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);
+  std::u32string EnglishWord(std::u32string_view word);
+
   std::unique_ptr<MecabAnalyzer> mecab_;
+  std::unique_ptr<LoanwordDictionary> loanwords_;
+  // Loaded when a word is first missing from the dictionaries.
+  std::unique_ptr<EnglishPronunciations> english_;
+  std::unique_ptr<EmojiNames> emoji_;
 };
 
 // Splits a text into pieces to read one after another: at sentence ends

@@ -3,10 +3,13 @@
 #include <optional>
 
 #include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/KnownMisreadings.h"
 #include "speech/linux/reading/LatinSpelling.h"
 #include "speech/linux/reading/NumberReading.h"
 #include "speech/linux/reading/PhraseWriter.h"
 #include "speech/linux/reading/TextFolding.h"
+#include "speech/linux/reading/emoji/EmojiNames.h"
+#include "speech/linux/reading/web/WebAddresses.h"
 
 namespace {
 
@@ -28,6 +31,18 @@ const CounterRule* CurrencyCounter(char32_t c) {
     default:
       return nullptr;
   }
+}
+
+// One code point of valid UTF-8 (the reading step's own output) at `k`.
+char32_t DecodeUtf8(const std::string& text, std::size_t& k) {
+  const unsigned char lead = static_cast<unsigned char>(text[k]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (int n = 1; n < length && k + n < text.size(); ++n) {
+    c = (c << 6) | (static_cast<unsigned char>(text[k + n]) & 0x3F);
+  }
+  k += length;
+  return c;
 }
 
 bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
@@ -101,10 +116,15 @@ struct PendingNumber {
 
 class Reader {
  public:
-  explicit Reader(const MorphemeAnalyzer& analyze) : analyze_(analyze) {}
+  Reader(const MorphemeAnalyzer& analyze, const ReadingAids& aids)
+      : analyze_(analyze), aids_(aids) {}
 
   std::string Read(std::u16string_view text) {
-    text_ = FoldForReading(text);
+    return ReadFolded(FoldForReading(text));
+  }
+
+  std::string ReadFolded(std::u32string text) {
+    text_ = std::move(text);
     std::size_t i = 0;
     while (i < text_.size()) i = Step(i);
     EmitPending();
@@ -117,14 +137,34 @@ class Reader {
   // Reads what starts at `i` and returns where the next thing starts.
   std::size_t Step(std::size_t i) {
     const char32_t c = text_[i];
+    if (IsAsciiAlnum(c) && !IsAsciiAlnum(i > 0 ? text_[i - 1] : 0)) {
+      const WebAddressReading address =
+          ReadWebAddress(std::u32string_view(text_).substr(i),
+                         [this](std::u32string_view word) {
+                           return ReadLatinWord(word, aids_.latin);
+                         });
+      if (address.length) {
+        EmitPending();
+        Word(address.kana);
+        return i + address.length;
+      }
+    }
     if (IsAsciiDigit(c)) return ReadDigits(i, nullptr, false);
-    if (IsAsciiLetter(c)) {
+    if (IsAsciiLetter(c)) return ReadLatin(i);
+    if (c == U'〒') {  // 〒100-0001: the digits one by one
       EmitPending();
-      std::size_t end = i;
-      while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
       writer_.StartWord();
-      writer_.Append(SpellLatin(std::u32string_view(text_).substr(i, end - i)));
-      return end;
+      spellDigits_ = true;
+      return i + 1;
+    }
+    if (c == 0x200D || IsSkinTone(c)) return i + 1;  // left of an emoji
+    if (IsDecorationMark(c)) {
+      EmitPending();
+      writer_.StartWord();
+      return i + 1;
+    }
+    if (aids_.emoji && MayStartEmoji(c)) {
+      if (const std::size_t end = ReadEmoji(i)) return end;
     }
     if (const CounterRule* currency = CurrencyCounter(c);
         currency && IsAsciiDigit(At(i + 1))) {
@@ -227,6 +267,84 @@ class Reader {
     }
   }
 
+  // A Latin word from `i`: letters with hyphens, dots and apostrophes
+  // between them.
+  std::size_t ReadLatin(std::size_t i) {
+    EmitPending();
+    std::size_t end = i;
+    while (end < text_.size()) {
+      if (IsAsciiLetter(text_[end])) {
+        ++end;
+      } else if ((text_[end] == U'-' || text_[end] == U'.' ||
+                  text_[end] == U'\'') &&
+                 IsAsciiLetter(At(end + 1)) && end > i) {
+        ++end;
+      } else {
+        break;
+      }
+    }
+    const std::u32string_view word =
+        std::u32string_view(text_).substr(i, end - i);
+    writer_.StartWord();
+    spellDigits_ = false;
+    if (IsLaughter(word, i)) {
+      writer_.Append(U"ワラ");
+    } else {
+      writer_.Append(ReadLatinWord(word, aids_.latin));
+    }
+    if (At(end) == U'#' && !IsAsciiAlnum(At(end + 1))) {
+      writer_.Append(U"シャープ");  // C#, F#
+      ++end;
+    }
+    if (IsIsbn(word)) spellDigits_ = true;
+    return end;
+  }
+
+  // www, or a w after Japanese text: laughter, not letters.
+  bool IsLaughter(std::u32string_view word, std::size_t i) const {
+    if (word.find_first_not_of(U"wW") != std::u32string_view::npos) {
+      return false;
+    }
+    const char32_t before = i > 0 ? text_[i - 1] : 0;
+    return word.size() >= 2 || before >= 0x80;
+  }
+
+  static bool IsIsbn(std::u32string_view word) {
+    return word == U"ISBN" || word == U"isbn";
+  }
+
+  // The emoji at `i` read by name, once for a run of the same one;
+  // returns where the next thing starts, or 0 for no emoji.
+  std::size_t ReadEmoji(std::size_t i) {
+    const std::u32string_view rest = std::u32string_view(text_).substr(i);
+    const EmojiNames::Match match = aids_.emoji->Find(rest);
+    if (!match.length) return 0;
+    std::size_t end = i + match.length;
+    while (end < text_.size()) {
+      std::size_t next = end;
+      while (next < text_.size() &&
+             (text_[next] == 0x200D || IsSkinTone(text_[next]))) {
+        ++next;
+      }
+      const EmojiNames::Match again =
+          aids_.emoji->Find(std::u32string_view(text_).substr(next));
+      if (!again.length || again.name != match.name) break;
+      end = next + again.length;
+    }
+    EmitPending();
+    // The name is Japanese text: read it as any other, emoji left out.
+    ReadingAids nameAids = aids_;
+    nameAids.emoji = nullptr;
+    Reader nameReader(analyze_, nameAids);
+    const std::string name = nameReader.ReadFolded(std::u32string(match.name));
+    std::u32string kana;
+    for (std::size_t k = 0; k < name.size();) {
+      kana += DecodeUtf8(name, k);
+    }
+    Word(kana);
+    return end;
+  }
+
   void Word(std::u32string_view kana) {
     writer_.StartWord();
     writer_.Append(kana);
@@ -239,6 +357,13 @@ class Reader {
                          bool joinsWord) {
     EmitPending();
     ScannedNumber scanned = ScanDigits(std::u32string_view(text_).substr(i));
+    if (!hyphenJoins_ && (spellDigits_ || IsPostalCode(i))) {
+      // 〒100-0001, ISBN 978-4-...: every group digit by digit.
+      telephoneNumber_ = true;
+      hyphenJoins_ = true;
+      scanned.number.hasFraction = false;
+    }
+    spellDigits_ = false;
     if (hyphenJoins_ && telephoneNumber_ && !scanned.number.hasFraction) {
       // A later group of a telephone number: digits as written.
       scanned.number = WrittenNumber{};
@@ -294,6 +419,18 @@ class Reader {
     }
     pending_ = PendingNumber{number, currency, joinsWord};
     return next;
+  }
+
+  // Three digits, a hyphen and four digits, alone: a postal code.
+  bool IsPostalCode(std::size_t i) const {
+    if (i > 0 && (IsAsciiAlnum(text_[i - 1]) || text_[i - 1] == U'-')) {
+      return false;
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+      const char32_t c = At(i + k);
+      if (k == 3 ? c != U'-' : !IsAsciiDigit(c)) return false;
+    }
+    return !IsAsciiDigit(At(i + 8)) && At(i + 8) != U'-' && At(i) != U'0';
   }
 
   // Reads the waiting number without a counter after it.
@@ -364,12 +501,18 @@ class Reader {
           (CurrencyCounter(c) && IsAsciiDigit(At(end + 1)))) {
         break;
       }
+      // Emoji and marks that Step reads itself.
+      if (end > i && (IsDecorationMark(c) || c == U'〒' || c == 0x200D ||
+                      IsSkinTone(c) || (aids_.emoji && MayStartEmoji(c)))) {
+        break;
+      }
       ++end;
     }
     end = RunEnd(i, end);
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
     std::vector<Morpheme> morphemes = analyze_(run);
+    spellDigits_ = false;
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
     std::erase_if(morphemes, [&](const Morpheme& m) {
@@ -379,6 +522,7 @@ class Reader {
       covered = m.end;
       return false;
     });
+    FixKnownMisreadings(run, morphemes);
     ReadRun(run, morphemes);
     return end;
   }
@@ -424,8 +568,11 @@ class Reader {
       }
       if (!m.pronunciation.empty()) {
         writer_.Append(m.pronunciation);
-        if (surface.ends_with(U'月') && m.pronunciation.ends_with(U"ガツ")) {
-          writer_.SetMonthJustRead();  // 四月 as one word: 四月一日 ツイタチ
+        if (surface.ends_with(U'月') &&
+            (m.pronunciation.ends_with(U"ガツ") ||
+             m.pronunciation.ends_with(U"ゲツ") || surface == U"毎月")) {
+          // 四月 as one word, 来月, 毎月: 四月一日 ツイタチ
+          writer_.SetMonthJustRead();
         }
       } else {
         std::u32string kana;
@@ -479,11 +626,13 @@ class Reader {
   }
 
   const MorphemeAnalyzer& analyze_;
+  const ReadingAids& aids_;
   std::u32string text_;
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one
+  bool spellDigits_ = false;      // after 〒 or ISBN
 };
 
 }  // namespace
@@ -499,6 +648,12 @@ std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run) {
 
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
-  Reader reader(analyze);
+  return ComposeReading(text, analyze, ReadingAids{});
+}
+
+std::string ComposeReading(std::u16string_view text,
+                           const MorphemeAnalyzer& analyze,
+                           const ReadingAids& aids) {
+  Reader reader(analyze, aids);
   return reader.Read(text);
 }

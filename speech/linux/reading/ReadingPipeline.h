@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/linux/reading/ReadingAids.h"
+
 enum class MorphemeKind {
   Content,   // starts a phrase: verbs, adjectives, adverbs, interjections
   Noun,      // starts a phrase unless it continues a compound noun
@@ -40,3 +42,7 @@ std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run);
 // is given for `text`, as UTF-8. Never throws for any text.
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze);
+// The same with Latin words and emoji read through `aids`.
+std::string ComposeReading(std::u16string_view text,
+                           const MorphemeAnalyzer& analyze,
+                           const ReadingAids& aids);

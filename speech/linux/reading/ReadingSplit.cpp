@@ -81,7 +81,11 @@ std::vector<std::u16string_view> SplitForReading(std::u16string_view text,
         cut = p;
         break;
       }
-      ended = ended || IsSentenceEnd(text[p - 1]);
+      // A ? or ! with a letter or digit right after it is inside an address
+      // (https://example.jp/?id=3), not at a sentence end.
+      const bool inAddress =
+          (text[p - 1] == u'?' || text[p - 1] == u'!') && IsAsciiAlnum(text[p]);
+      ended = ended || (IsSentenceEnd(text[p - 1]) && !inAddress);
       if (ended && !IsTrailer(text[p])) {
         cut = p;
         break;

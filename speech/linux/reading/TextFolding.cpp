@@ -75,6 +75,10 @@ void Fold(char32_t c, std::u32string& out) {
     out += U'\n';
   } else if (IsSpace(c) || IsControl(c)) {
     out += U' ';
+  } else if (c == 0x200D && !out.empty() &&
+             (out.back() >= 0x1F000 ||
+              (out.back() >= 0x2600 && out.back() <= 0x27BF))) {
+    out += c;  // joins the emoji of a sequence (👨‍👩‍👧)
   } else if (IsInvisible(c)) {
     // dropped
   } else if (c >= 0xFF01 && c <= 0xFF5E) {

@@ -89,7 +89,7 @@ TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
       {"αとΩ", "アルファト オメガ"},
       {"鬱", "ウツ"},  // unknown to ipadic alone: KANJIDIC reads it
       {"𠮷", ""},      // unknown to both: skipped, never spelled
-      {"😀です", "デス"},
+      {"😀です", "ニッコリ ワラウ デス"},  // by its CLDR name
       {"※★", ""},
   };
   for (const SentenceCase& c : cases) {

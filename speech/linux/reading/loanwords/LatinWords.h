@@ -1,0 +1,38 @@
+// Latin-script words in Japanese text read as a Japanese reader says them:
+// English words as katakana loanwords (GitHub ギットハブ), acronyms by the
+// letter names (NHK エヌエイチケー), and only what nothing can read spelled.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What a word is looked up in, first hit wins. Each takes the word as
+// written (ASCII) and returns katakana, or empty when it does not know it.
+struct LatinWordSources {
+  // Dictionaries with readings: the accent dictionary's own Latin entries,
+  // then ours. Exact spelling, case included.
+  std::function<std::u32string(std::u32string_view)> dictionary;
+  // English pronunciation turned into katakana by rule; any case.
+  std::function<std::u32string(std::u32string_view)> english;
+};
+
+// True for a-z, A-Z.
+bool IsLatinLetter(char32_t c);
+
+// A word of letters, with hyphens, dots and apostrophes only between
+// letters (Wi-Fi, Node.js, don't), as katakana. Tried in order, each part
+// of a word that splits being read the same way:
+// - the whole word in the dictionaries, as written, then in lower case,
+//   then capitalised (a word in capitals is the same word: WINDOWS);
+// - split at hyphens, dots and apostrophes, then where the case changes
+//   (GitHub = Git + Hub, HTMLParser = HTML + Parser);
+// - a single letter, and up to three capitals nobody knows (an acronym),
+//   as letter names;
+// - the English rules (NASA ナサ), then romaji (kawaii カワイイ), then two
+//   words that the dictionaries or English know (hostname = host + name);
+// - else spelled letter by letter.
+// Acronyms the dictionary knows are read with the same letter names as
+// those it does not (OK オーケー, not オーケイ).
+std::u32string ReadLatinWord(std::u32string_view word,
+                             const LatinWordSources& sources);

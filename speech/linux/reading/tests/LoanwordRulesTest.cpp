@@ -1,0 +1,271 @@
+// The rules for Latin words, addresses and emoji on their own, each with a
+// small table of its own in place of the real dictionaries.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingPipeline.h"
+#include "speech/linux/reading/emoji/EmojiNames.h"
+#include "speech/linux/reading/loanwords/EnglishKatakana.h"
+#include "speech/linux/reading/loanwords/LatinWords.h"
+#include "speech/linux/reading/loanwords/Romaji.h"
+#include "speech/linux/reading/tests/ReadingTestText.h"
+#include "speech/linux/reading/web/WebAddresses.h"
+
+namespace {
+
+struct WordCase {
+  std::u32string_view word;
+  std::u32string_view kana;
+};
+
+// A dictionary and an English source that know a handful of words each,
+// written as the real dictionaries write them.
+LatinWordSources SmallSources() {
+  static const std::map<std::u32string, std::u32string> dictionary = {
+      {U"Git", U"ギット"},
+      {U"Hub", U"ハブ"},
+      {U"Google", U"グーグル"},
+      {U"WINDOWS", U"ウィンドウズ"},
+      {U"NHK", U"エヌエイチケイ"},
+      {U"OK", U"オーケイ"},
+      {U"k", U"ケイ"},
+      {U"Wi-Fi", U"ワイファイ"},
+      {U"SWIFT", U"エスダブリューアイエフティー"},
+      {U"Parser", U"パーサー"},
+      {U"Node", U"ノード"},
+      {U"swift", U"スウィフト"},
+  };
+  static const std::map<std::u32string, std::u32string> english = {
+      {U"nasa", U"ナサ"}, {U"desktop", U"デスクトップ"}, {U"don't", U"ドント"}};
+  LatinWordSources sources;
+  sources.dictionary = [](std::u32string_view word) {
+    const auto found = dictionary.find(std::u32string(word));
+    return found == dictionary.end() ? std::u32string() : found->second;
+  };
+  sources.english = [](std::u32string_view word) {
+    std::u32string lower(word);
+    for (char32_t& c : lower) {
+      if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    }
+    const auto found = english.find(lower);
+    return found == english.end() ? std::u32string() : found->second;
+  };
+  return sources;
+}
+
+TEST(ReadLatinWord, TriesEachLayerInTurn) {
+  const LatinWordSources sources = SmallSources();
+  const WordCase cases[] = {
+      {U"Google", U"グーグル"},       // the dictionary as written
+      {U"google", U"グーグル"},       // capitalised
+      {U"GOOGLE", U"グーグル"},       // a word in capitals is the word
+      {U"WINDOWS", U"ウィンドウズ"},  // an entry in capitals
+      {U"Swift", U"スウィフト"},      // lower case, not the acronym SWIFT
+      {U"GitHub", U"ギットハブ"},     // split where the case changes
+      {U"HTMLParser", U"エイチティー エム エルパーサー"},  // capitals, word
+      {U"Wi-Fi", U"ワイファイ"},  // whole before the hyphen splits it
+      {U"Node.js", U"ノードジェー エス"},
+      {U"don't", U"ドント"},                 // English knows the whole word
+      {U"desktop", U"デスクトップ"},         // English rules
+      {U"NASA", U"ナサ"},                    // four capitals English knows
+      {U"kawaii", U"カワイイ"},              // romaji
+      {U"xkcd", U"エックスケーシーディー"},  // nothing reads it: spelled
+  };
+  for (const WordCase& c : cases) {
+    EXPECT_EQ(Utf8(ReadLatinWord(c.word, sources)), Utf8(c.kana))
+        << Utf8(c.word);
+  }
+}
+
+TEST(ReadLatinWord, ReadsAcronymsWithOneSetOfLetterNames) {
+  const LatinWordSources sources = SmallSources();
+  const WordCase cases[] = {
+      {U"NHK", U"エヌ エイチケー"},  // the dictionary's エヌエイチケイ
+      {U"OK", U"オーケー"},          // the dictionary's オーケイ
+      {U"PDF", U"ピーディー エフ"},  // unknown: letter names
+      {U"USB", U"ユー エスビー"},
+      // The dictionary spells SWIFT: in our spelling, with its spaces.
+      {U"SWIFT", U"エスダブリュー アイ エフティー"},
+      {U"x", U"エックス"},  // a letter alone
+  };
+  for (const WordCase& c : cases) {
+    EXPECT_EQ(Utf8(ReadLatinWord(c.word, sources)), Utf8(c.kana))
+        << Utf8(c.word);
+  }
+}
+
+TEST(ReadLatinWord, SpellsWithoutSources) {
+  EXPECT_EQ(Utf8(ReadLatinWord(U"Java", {})), "ジェー エーブイ エー");
+}
+
+struct PhonemeCase {
+  std::string_view word;
+  std::string_view phonemes;  // as CMUdict writes them
+  std::u32string_view kana;
+};
+
+TEST(KatakanaFromPhonemes, WritesEnglishSoundsAsKatakana) {
+  const PhonemeCase cases[] = {
+      {"python", "P AY TH AA N", U"パイソン"},  // AA spelled o: オ
+      {"father", "F AA DH ER", U"ファザー"},    // AA spelled a: ア
+      {"chat", "CH AE T", U"チャット"},         // final stop doubles
+      {"github", "G IH T HH AH B", U"ギットハブ"},
+      {"script", "S K R IH P T", U"スクリプト"},  // not before a stop
+      {"password", "P AE S W ER D", U"パスワード"},
+      {"server", "S ER V ER", U"サーバー"},
+      {"camp", "K AE M P", U"キャンプ"},  // M before P is ン
+      {"example", "IH G Z AE M P AH L", U"イグザンプル"},
+      {"car", "K AA1 R", U"カー"},  // R lengthens; stress marks ignored
+      {"desktop", "D EH S K T AA P", U"デスクトップ"},
+      {"numbering", "N AH M B ER IH NG", U"ナンバリング"},  // ER before a vowel
+      {"fashion", "F AE SH AH N", U"ファッション"},
+      {"vision", "V IH ZH AH N", U"ビジョン"},
+      {"selections", "S AH L EH K SH AH N Z", U"セレクションズ"},
+      {"kitchen", "K IH CH AH N", U"キチン"},        // -en, not -tion
+      {"minimal", "M IH N AH M AH L", U"ミニマル"},  // schwa by its letter
+      {"london", "L AH N D AH N", U"ロンドン"},
+      {"compile", "K AH M P AY L", U"コンパイル"},  // the final e unheard
+      {"open", "OW P AH N", U"オープン"},
+      {"people", "P IY P AH L", U"ピープル"},  // -le
+      {"level", "L EH V AH L", U"レベル"},     // -el
+      {"memo", "M EH M OW", U"メモ"},          // a final o is short
+      {"double", "D AH B AH L", U"ダブル"},
+      {"go", "G OW", U"ゴー"},
+      {"door", "D AO R", U"ドア"},
+      {"it's", "IH T S", U"イッツ"},
+      {"sports", "S P AO R T S", U"スポーツ"},
+  };
+  for (const PhonemeCase& c : cases) {
+    EXPECT_EQ(Utf8(KatakanaFromPhonemes(c.phonemes, c.word)), Utf8(c.kana))
+        << c.word;
+  }
+  EXPECT_EQ(KatakanaFromPhonemes("P XX T", "pxt"), U"");  // not ARPAbet
+}
+
+TEST(KatakanaFromRomaji, ReadsRomajiAndRefusesEnglish) {
+  const WordCase cases[] = {
+      {U"yamada", U"ヤマダ"},
+      {U"Shinkansen", U"シンカンセン"},
+      {U"kitte", U"キッテ"},
+      {U"matcha", U"マッチャ"},
+      {U"toukyou", U"トーキョー"},
+      {U"kon'nichiwa", U""},  // an apostrophe is no romaji here
+      {U"support", U""},
+      {U"hello", U""},
+  };
+  for (const WordCase& c : cases) {
+    EXPECT_EQ(Utf8(KatakanaFromRomaji(c.word)), Utf8(c.kana)) << Utf8(c.word);
+  }
+}
+
+struct AddressCase {
+  std::u32string_view text;
+  std::size_t length;
+  std::u32string_view kana;
+};
+
+TEST(ReadWebAddress, ReadsTheHostAndNothingOfThePath) {
+  const WordReading readWord = [](std::u32string_view word) {
+    return word == U"example" ? std::u32string(U"イグザンプル")
+                              : ReadLatinWord(word, {});
+  };
+  const AddressCase cases[] = {
+      {U"https://www.example.co.jp/path?x=1 です", 34,
+       U"イグザンプル ドット シー オー ドット ジェーピー"},
+      {U"http://example.com:8080/a.", 25, U"イグザンプル ドット コム"},
+      {U"www.example.org", 15, U"イグザンプル ドット オーグ"},
+      {U"example.jp/news).", 15, U"イグザンプル ドット ジェーピー"},
+      {U"info@example.com", 16, U"インフォ アット イグザンプル ドット コム"},
+      {U"taro.yamada+tv@example.net", 26,
+       U"タロ ドット ヤマダ プラス ティーブイ アット イグザンプル ドット "
+       U"ネット"},
+      {U"api2-dev.example.io", 19,
+       U"エーピー アイ ニ ハイフン ディー イーブイ ドット イグザンプル ドット "
+       U"アイ オー"},
+      {U"a_b@example.jp", 14,
+       U"エー アンダーバー ビー アット イグザンプル ドット ジェーピー"},
+      {U"Node.js", 0, U""},    // no top-level domain, no scheme
+      {U"user@host", 0, U""},  // no domain after @
+      {U"3.14", 0, U""},
+  };
+  for (const AddressCase& c : cases) {
+    const WebAddressReading reading = ReadWebAddress(c.text, readWord);
+    EXPECT_EQ(reading.length, c.length) << Utf8(c.text);
+    EXPECT_EQ(Utf8(reading.kana), Utf8(c.kana)) << Utf8(c.text);
+  }
+}
+
+TEST(SplitForReading, KeepsAnAddressWithAQueryWhole) {
+  const std::vector<std::u16string_view> pieces =
+      SplitForReading(u"https://example.jp/?id=3&x=!a を見て。次へ?");
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], u"https://example.jp/?id=3&x=!a を見て。");
+  EXPECT_EQ(pieces[1], u"次へ?");
+}
+
+// A few lines in the table's format: 👍, 👨‍👩‍👧, 👨, 🇯🇵.
+constexpr std::string_view kEmojiTable =
+    "\xF0\x9F\x91\x8D\tサムズアップ\n"
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+    "\t家族\n"
+    "\xF0\x9F\x91\xA8\t男性\n"
+    "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\t日本の旗\n"
+    "broken line without a tab\n";
+
+TEST(EmojiNames, FindsTheLongestSequenceAndSkipsSkinTones) {
+  const EmojiNames names = EmojiNames::Parse(kEmojiTable);
+  struct Case {
+    std::u32string_view text;
+    std::size_t length;
+    std::u32string_view name;
+  };
+  const Case cases[] = {
+      {U"👍です", 1, U"サムズアップ"},
+      {U"👍🏽", 2, U"サムズアップ"},  // with a skin tone
+      {U"👨‍👩‍👧", 5, U"家族"},
+      {U"👨‍👩", 1, U"男性"},  // no such family: the man alone
+      {U"👨🏻‍👩‍👧", 6, U"家族"},
+      {U"🇯🇵", 2, U"日本の旗"},
+      {U"🇯", 0, U""},
+      {U"a", 0, U""},
+  };
+  for (const Case& c : cases) {
+    const EmojiNames::Match match = names.Find(c.text);
+    EXPECT_EQ(match.length, c.length) << Utf8(c.text);
+    EXPECT_EQ(Utf8(match.name), Utf8(c.name)) << Utf8(c.text);
+  }
+}
+
+// The pipeline with the small tables and no dictionary: kana as written.
+TEST(ComposeReading, ReadsEmojiOnceForARunAndDecorationNotAtAll) {
+  const EmojiNames names = EmojiNames::Parse(
+      "\xF0\x9F\x91\x8D\tさむずあっぷ\n"
+      "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\tにっぽんのはた\n");
+  ReadingAids aids;
+  aids.emoji = &names;
+  struct Case {
+    std::u16string_view text;
+    std::string_view reading;
+  };
+  const Case cases[] = {
+      {u"いいね👍👍👍", "イイネ サムズアップ"},
+      {u"👍🏽👍です",
+       "サムズアップ デス"},  // tones do not break the run
+      {u"👍🇯🇵👍", "サムズアップ ニッポンノハタ サムズアップ"},
+      {u"★★★すごい♪", "スゴイ"},
+      {u"くさwww", "クサ ワラ"},
+      {u"それなw", "ソレナ ワラ"},
+      // Not laughter; example spelled, as no source reads it here.
+      {u"www.example.com", "イー エックス エー エムピー エル イー ドット コム"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComposeReading(c.text, AnalyzeCharacterByCharacter, aids),
+              c.reading)
+        << Utf8(Utf16ToUtf32(c.text));
+  }
+}
+
+}  // namespace

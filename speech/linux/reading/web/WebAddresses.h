@@ -1,0 +1,25 @@
+// Web addresses and e-mail addresses read the way a listener wants them:
+// the host as words (https://www.example.co.jp/news?id=3 イグザンプル ドット
+// シーオー ドット ジェーピー), never the scheme, "www", port, path or query;
+// an e-mail address by its parts with アット (info@example.com インフォ
+// アット イグザンプル ドット コム).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using WordReading = std::function<std::u32string(std::u32string_view)>;
+
+struct WebAddressReading {
+  std::size_t length = 0;  // code points of the address; 0: none here
+  std::u32string kana;     // phrases separated by spaces
+};
+
+// The web or e-mail address at the start of `text` (folded ASCII): one that
+// starts with a scheme ("https://"), with "www.", a host ending in a
+// well-known top-level domain (example.com, example.co.jp), or an e-mail
+// address. `readWord` reads a word of Latin letters (a label's letters).
+WebAddressReading ReadWebAddress(std::u32string_view text,
+                                 const WordReading& readWord);
