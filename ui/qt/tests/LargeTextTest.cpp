@@ -40,6 +40,9 @@ namespace {
 // The bound on the event loop's longest stall: generous, as on a loaded
 // two-core machine; the whole text used to stall it for several seconds.
 constexpr qint64 kStallBoundMs = 1000;
+// What taking in one such text may add to the peak memory: a few copies of
+// it, not more.
+constexpr long kMemoryBoundMb = 300;
 
 QString Q(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()),
@@ -251,6 +254,7 @@ void LargeTextTest::largeClipboardTextKeepsTheWindowResponsive() {
   QVERIFY(window_->GetTextBoxText() == line + u"\r\n終わり");
   QVERIFY2(meter.LongestMs() < kStallBoundMs,
            qPrintable(QString::number(meter.LongestMs())));
+  QVERIFY(PeakMemoryMb() - memoryBefore < kMemoryBoundMb);
 }
 
 void LargeTextTest::largeHandOverKeepsTheWindowResponsive() {
@@ -311,6 +315,7 @@ void LargeTextTest::largeHandOverKeepsTheWindowResponsive() {
   QVERIFY2(meter.LongestMs() < kStallBoundMs,
            qPrintable(QString::number(meter.LongestMs())));
   QVERIFY2(smallMs < kStallBoundMs, qPrintable(QString::number(smallMs)));
+  QVERIFY(PeakMemoryMb() - memoryBefore < kMemoryBoundMb);
 }
 
 QTEST_MAIN(LargeTextTest)
