@@ -40,21 +40,6 @@ std::size_t CutPoint(std::u16string_view text, std::size_t begin,
   return IsHighSurrogate(text[end - 1]) && limit > 1 ? end - 1 : end;
 }
 
-}  // namespace
-
-std::u16string TextBoxTextFromDocument(std::u16string_view raw) {
-  std::u16string text;
-  text.reserve(raw.size());
-  for (const char16_t unit : raw) {
-    if (unit == u'\u2029' || unit == u'\u2028' || unit == u'\n') {
-      text += u"\r\n";
-    } else {
-      text.push_back(unit);
-    }
-  }
-  return text;
-}
-
 std::u16string DocumentTextFromTextBoxText(std::u16string_view text) {
   std::u16string document;
   document.reserve(text.size());
@@ -66,6 +51,8 @@ std::u16string DocumentTextFromTextBoxText(std::u16string_view text) {
   }
   return document;
 }
+
+}  // namespace
 
 DocumentBlocks DocumentBlocksFromTextBoxText(std::u16string_view text,
                                              std::size_t maxBlockUnits) {

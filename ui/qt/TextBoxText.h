@@ -9,15 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// The document's raw text (U+2029 between paragraphs, U+2028 for a line
-// break within one) with each separator turned into CR LF.
-std::u16string TextBoxTextFromDocument(std::u16string_view raw);
-
-// A text for the document: every CR LF, and every LF alone, becomes a line
-// break. A CR alone is passed on as it is, but the document takes it as a
-// line break too (it cannot hold a CR), so it comes back as CR LF.
-std::u16string DocumentTextFromTextBoxText(std::u16string_view text);
-
 // Laying out a block of the document, which happens again at each key
 // typed in it and at each resize, costs time in proportion to its length
 // (about a second for a million units): a longer line is held as several
@@ -25,8 +16,10 @@ std::u16string DocumentTextFromTextBoxText(std::u16string_view text);
 constexpr std::size_t kMaxDocumentBlockUnits = 16384;
 
 struct DocumentBlocks {
-  // The document text of DocumentTextFromTextBoxText, with a U+2029 put in
-  // wherever a line longer than the limit is cut.
+  // The text for the document: every CR LF, and every LF alone, becomes a
+  // line break. A CR alone is passed on as it is, but the document takes it
+  // as a line break too (it cannot hold a CR), so it comes back as CR LF.
+  // A U+2029 is put in wherever a line longer than the limit is cut.
   std::u16string text;
   // Where each block that continues the line before it starts in `text`.
   std::vector<std::size_t> continuations;

@@ -59,6 +59,17 @@ std::u16string OneLine(std::size_t units) {
   return text;
 }
 
+// `text` with each CR alone turned into CR LF.
+std::u16string WithCrLf(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+      out.push_back(u'\n');
+  }
+  return out;
+}
+
 // A timer on the event loop: the longest time between two of its ticks.
 class StallMeter {
  public:
@@ -156,10 +167,13 @@ void LargeTextTest::longLinesAreHeldInPiecesAndComeBackWhole() {
            u"\r\n",
        8},
       {"no good cut, a surrogate pair at the limit", noGoodCut, 3},
+      // The document takes a CR alone as a line break: it comes back as
+      // CR LF, and the cuts after it stay where they were.
+      {"a CR alone before a long line", u"前\r" + OneLine(kLimit * 2), 4},
   };
   for (const auto& c : cases) {
     window_->SetTextBoxText(c.text);
-    QVERIFY2(window_->GetTextBoxText() == c.text, c.name);
+    QVERIFY2(window_->GetTextBoxText() == WithCrLf(c.text), c.name);
     QTextDocument* document = textBox()->document();
     QCOMPARE(document->blockCount(), c.blocks);
     for (QTextBlock b = document->firstBlock(); b.isValid(); b = b.next()) {
