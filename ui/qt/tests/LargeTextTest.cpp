@@ -1,8 +1,10 @@
-// Very large texts in the window, on the offscreen platform against the
-// fake engine: a long line is held by the TextBox in pieces that editing
-// keeps right, and a 10 MB clipboard text or a 16 MB hand-over (a second
-// start's record over the real socket) is taken in while a timer on the
-// event loop measures how long the loop stalls.
+// Very large texts in the window, against the fake engine: a long line is
+// held by the TextBox in pieces that editing keeps right, and a 10 MB
+// clipboard text or a 16 MB hand-over (a second start's record over the
+// real socket) is taken in while a timer on the event loop measures how
+// long the loop stalls. On the offscreen platform the clipboard is the
+// process's own; under an X server (QT_QPA_PLATFORM=xcb) xclip copies the
+// text.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -257,7 +260,19 @@ void LargeTextTest::largeClipboardTextKeepsTheWindowResponsive() {
   QTest::qWait(50);
   QElapsedTimer taken;
   taken.start();
-  QGuiApplication::clipboard()->setText(copied);
+  QProcess xclip;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // On an X server another program owns the text, as when the user
+    // copies it there; it reaches the window through the X clipboard.
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                 QStringLiteral("-i")});
+    QVERIFY(xclip.waitForStarted());
+    xclip.write(copied.toUtf8());
+    xclip.closeWriteChannel();
+  } else {
+    QGuiApplication::clipboard()->setText(copied);  // within the process
+  }
   QTRY_VERIFY_WITH_TIMEOUT(window_->GetTextBoxText().size() > 100, 10000);
   const qint64 takenMs = taken.elapsed();
   QTest::qWait(100);  // the first paint of the new text
