@@ -125,20 +125,30 @@ void TextBoxEdit::keyPressEvent(QKeyEvent* event) {
 
 void TextBoxEdit::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || source == nullptr || !source->hasText()) return;
+  const QString pasted = source->text();
+  // A long pasted line is cut into pieces as SetText cuts it.
+  const DocumentBlocks blocks = DocumentBlocksFromTextBoxText(View(pasted));
   QTextCursor cursor = textCursor();
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   const int start = cursor.position();
   const int mark = cursor.block().userState();
-  cursor.insertText(source->text());
-  // Every block the text brought starts a line of its own; the block it
-  // went into keeps its mark.
+  cursor.insertText(ToQString(blocks.text));
+  // Every block the text brought starts a line of its own, or continues
+  // the line before it where it was cut; the block it went into keeps its
+  // mark.
   QTextBlock block = document()->findBlock(start);
   block.setUserState(mark);
+  auto continuation = blocks.continuations.begin();
   for (block = block.next();
        block.isValid() && block.position() <= cursor.position();
        block = block.next()) {
-    block.setUserState(-1);
+    const auto offset = static_cast<std::size_t>(block.position() - start);
+    while (continuation != blocks.continuations.end() && *continuation < offset)
+      ++continuation;
+    const bool cut =
+        continuation != blocks.continuations.end() && *continuation == offset;
+    block.setUserState(cut ? kContinuesLine : -1);
   }
   cursor.endEditBlock();
   setTextCursor(cursor);

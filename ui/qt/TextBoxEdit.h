@@ -3,7 +3,7 @@
 // a text is shown, laid out and edited without the window stalling. A block
 // that continues the line before it is marked, and every way the text
 // leaves the box (Text, copy, drag) joins it back; typing and pasting keep
-// the marks right.
+// the marks right, and a long line pasted is cut as SetText cuts it.
 #pragma once
 
 #include <QPlainTextEdit>

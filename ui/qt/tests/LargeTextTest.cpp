@@ -247,6 +247,17 @@ void LargeTextTest::editingAtACutActsOnTheText() {
   expected = line;
   expected.insert(textUnits(cutAt() + 10), u"甲\r\n乙");
   QVERIFY(window_->GetTextBoxText() == expected);
+
+  // A long line pasted is cut into pieces too, and comes back whole.
+  window_->SetTextBoxText(u"前後");
+  cursorAt(1);
+  const std::u16string pasted = OneLine(kMaxDocumentBlockUnits * 3);
+  QGuiApplication::clipboard()->setText(Q(pasted) + QStringLiteral("\n次"));
+  textBox()->paste();
+  QVERIFY(window_->GetTextBoxText() == u"前" + pasted + u"\r\n次後");
+  QVERIFY(document->blockCount() >= 4);
+  for (QTextBlock b = document->firstBlock(); b.isValid(); b = b.next())
+    QVERIFY(b.length() - 1 <= static_cast<int>(kMaxDocumentBlockUnits) + 1);
 }
 
 void LargeTextTest::largeClipboardTextKeepsTheWindowResponsive() {
