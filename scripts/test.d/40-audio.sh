@@ -1,6 +1,7 @@
 # The Linux speech engine against a real PulseAudio server (a private one
 # with a null sink, heard through its monitor): the engine's audio tests,
-# talvoro-say speaking, and the engine's benchmark figures.
+# talvoro-say speaking, the engine's benchmark figures, and the engine's own
+# tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/audio-server.sh
@@ -10,3 +11,11 @@ trap stop_audio_server EXIT
 # Every audio test listens to the one sink: one at a time.
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
+
+# The sanitizer build makes the engine's test programs only.
+build_preset tsan-engine linux_engine_tests linux_engine_audio_tests
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/speech/linux/engine/tests/tsan-system-libraries.supp"
+build/tsan-engine/speech/linux/engine/tests/linux_engine_tests --gtest_brief=1
+# The rate test only times speech (10 s) and exercises no thread of its own.
+build/tsan-engine/speech/linux/engine/tests/linux_engine_audio_tests --gtest_brief=1 \
+  --gtest_filter=-AudioServerTest.RateChangesHowLongSpeechLasts

@@ -16,6 +16,10 @@ out=build/ci/gui-e2e
 rm -rf "$out"
 build/ci/ui/qt/tests/talvoro_e2e build/ci/ui/qt/talvoro "$out"
 ui/qt/tests/input-method-e2e.sh build/ci/ui/qt/talvoro "$out"
+ui/qt/tests/hung-audio-server-e2e.sh build/ci/ui/qt/talvoro
+# A 10 MB text copied by another program, through the X clipboard.
+QT_QPA_PLATFORM=xcb build/ci/ui/qt/tests/talvoro_qt_large_text_tests \
+  largeClipboardTextKeepsTheWindowResponsive
 
 prefix="$(mktemp -d)"
 cmake --install build/ci --prefix "$prefix" >/dev/null

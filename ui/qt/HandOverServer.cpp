@@ -33,13 +33,23 @@ HandOverServer::HandOverServer(Handler handler,
     : QObject(parent),
       handler_(std::move(handler)),
       clientTimeout_(clientTimeout),
-      server_(new QLocalServer(this)) {
+      server_(new QLocalServer(this)),
+      connections_(new QObject) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this,
           &HandOverServer::OnNewConnection);
+  readerThread_.setObjectName(QStringLiteral("hand-over reader"));
+  connections_->moveToThread(&readerThread_);
+  readerThread_.start();
 }
 
-HandOverServer::~HandOverServer() { Close(); }
+HandOverServer::~HandOverServer() {
+  Close();
+  readerThread_.quit();
+  readerThread_.wait();
+  // The thread has ended: what it still held can go from here.
+  delete connections_;
+}
 
 bool HandOverServer::Listen(const QString& socketPath) {
   return server_->listen(socketPath);
@@ -57,11 +67,14 @@ void HandOverServer::OnNewConnection() {
     }
     ++clients_;
     connect(socket, &QObject::destroyed, this, [this] { --clients_; });
-    Serve(socket);
+    socket->setParent(nullptr);
+    socket->moveToThread(&readerThread_);
+    QMetaObject::invokeMethod(socket, [this, socket] { Serve(socket); });
   }
 }
 
 void HandOverServer::Serve(QLocalSocket* socket) {
+  socket->setParent(connections_);
   socket->setReadBufferSize(64 * 1024);
   auto reader = std::make_shared<HandOverReader>();
   auto* timer = new QTimer(socket);
@@ -93,14 +106,30 @@ void HandOverServer::Serve(QLocalSocket* socket) {
       case HandOverReader::Status::Complete:
         break;
     }
-    // Anything after the message, now or later, is not read.
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    // Anything after the message, now or later, is not read; the socket
+    // stays until the answer has gone, even if the client goes first.
+    disconnect(socket, &QLocalSocket::readyRead, socket, nullptr);
+    disconnect(socket, &QLocalSocket::disconnected, socket, nullptr);
     timer->stop();
-    handler_(reader->type(), reader->text());
-    const char answer = static_cast<char>(HAND_OVER_ACK);
-    socket->write(&answer, 1);
-    socket->disconnectFromServer();
+    Deliver(socket, reader->type(), reader->text());
   };
-  connect(socket, &QLocalSocket::readyRead, this, onReadyRead);
+  connect(socket, &QLocalSocket::readyRead, socket, onReadyRead);
   if (socket->bytesAvailable() > 0) onReadyRead();
+}
+
+void HandOverServer::Deliver(QLocalSocket* socket, std::uint32_t type,
+                             std::u16string text) {
+  auto handle = [this, socket, type, text = std::move(text)]() mutable {
+    handler_(type, std::move(text));
+    QMetaObject::invokeMethod(socket, [socket] {
+      const char answer = static_cast<char>(HAND_OVER_ACK);
+      socket->write(&answer, 1);
+      connect(socket, &QLocalSocket::disconnected, socket,
+              &QObject::deleteLater);
+      socket->disconnectFromServer();
+      if (socket->state() == QLocalSocket::UnconnectedState)
+        socket->deleteLater();
+    });
+  };
+  QMetaObject::invokeMethod(this, std::move(handle));
 }

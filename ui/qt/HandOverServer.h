@@ -1,10 +1,13 @@
 // The running instance's end of the hand-over: a local socket that accepts
 // messages from processes of the same user only, reads each one with a
-// bounded reader and answers once the text has been handled.
+// bounded reader on a thread of its own (so that a 16 MB record does not
+// hold up the window, nor a small record sent meanwhile), hands the text to
+// the handler on the server's thread and answers once it has been handled.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,10 +39,15 @@ class HandOverServer final : public QObject {
 
  private:
   void OnNewConnection();
+  // On the reader thread.
   void Serve(QLocalSocket* socket);
+  void Deliver(QLocalSocket* socket, std::uint32_t type, std::u16string text);
 
   Handler handler_;
   std::chrono::milliseconds clientTimeout_;
   QLocalServer* server_;
   int clients_ = 0;
+  QThread readerThread_;
+  // Lives on the reader thread and owns the connections being read there.
+  QObject* connections_;
 };

@@ -19,7 +19,7 @@
 #include "ui/qt/AboutBox.h"
 #include "ui/qt/DrawnButton.h"
 #include "ui/qt/SpeedSpin.h"
-#include "ui/qt/TextBoxText.h"
+#include "ui/qt/TextBoxEdit.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void MainWindow::BuildMenu() {
 void MainWindow::CreateControls(int width, int height) {
   const QFont font = ControlFont();
 
-  textBox_ = new QPlainTextEdit(client_);
+  textBox_ = new TextBoxEdit(client_);
   textBox_->setObjectName(QStringLiteral("TextBox"));
   textBox_->setStyleSheet(QStringLiteral("QPlainTextEdit {") + kEditStyle +
                           "}");
@@ -187,12 +187,10 @@ std::uint32_t MainWindow::OnHandOver(std::uint32_t type,
   return HandleHandOver(type, text, *this);
 }
 
-std::u16string MainWindow::GetTextBoxText() {
-  return TextBoxTextFromDocument(ToU16(textBox_->document()->toRawText()));
-}
+std::u16string MainWindow::GetTextBoxText() { return textBox_->Text(); }
 
 void MainWindow::SetTextBoxText(std::u16string_view text) {
-  textBox_->setPlainText(ToQString(DocumentTextFromTextBoxText(text)));
+  textBox_->SetText(text);
 }
 
 void MainWindow::ShowAboutBox() {

@@ -16,9 +16,9 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class DrawnButton;
 class SpeedSpin;
+class TextBoxEdit;
 
 class MainWindow final : public QMainWindow, public MainWindowShell {
   Q_OBJECT
@@ -65,7 +65,7 @@ class MainWindow final : public QMainWindow, public MainWindowShell {
   void OnDestroy();
 
   QWidget* client_ = nullptr;
-  QPlainTextEdit* textBox_ = nullptr;
+  TextBoxEdit* textBox_ = nullptr;
   QLineEdit* speedBox_ = nullptr;
   std::array<QWidget*, CONTROL_COUNT> controls_{};
   QAction* monitorAction_ = nullptr;

@@ -10,8 +10,16 @@
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 
 SpeechEngineSetUp::SpeechEngineSetUp() {
+  LinuxEngineOptions options;
+  // The window shows at once; a text read meanwhile waits for the engine.
+  options.setUpInBackground = true;
+  // The text is dropped, as for any failure to speak; the user who started
+  // the program from a terminal learns why.
+  options.onOutputError = [](const std::string& message) {
+    std::fprintf(stderr, "talvoro: %s\n", message.c_str());
+  };
   std::string error;
-  engine_ = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  engine_ = CreateLinuxSpeechEngine(options, error);
   // Without an engine the program stays silent, as it does without a voice.
   if (!engine_) std::fprintf(stderr, "talvoro: %s\n", error.c_str());
   InstallSpeechEngine(engine_.get());

@@ -1,5 +1,6 @@
 // The Linux Japanese engine, installed for the speech worker for the
-// program's life.
+// program's life. It sets itself up on a thread of its own, so that the
+// window does not wait for it.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include <utf8.h>
 
@@ -85,7 +86,15 @@ class LinuxSpeechEngine final : public SpeechEngine {
  public:
   LinuxSpeechEngine(const LinuxEngineOptions& options,
                     std::shared_ptr<WavFile> wavFile)
-      : options_(options), wavFile_(std::move(wavFile)) {}
+      : options_(options), wavFile_(std::move(wavFile)) {
+    if (options_.setUpInBackground)
+      setUp_ = std::thread([this] { static_cast<void>(Backend()); });
+  }
+  ~LinuxSpeechEngine() override {
+    if (setUp_.joinable()) setUp_.join();
+  }
+  LinuxSpeechEngine(const LinuxSpeechEngine&) = delete;
+  LinuxSpeechEngine& operator=(const LinuxSpeechEngine&) = delete;
 
   EngineResult InitializeThread() override { return ENGINE_OK; }
   void UninitializeThread() override {}
@@ -131,8 +140,9 @@ class LinuxSpeechEngine final : public SpeechEngine {
 
   const LinuxEngineOptions options_;
   const std::shared_ptr<WavFile> wavFile_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // held while the backend is set up
   std::shared_ptr<EngineBackend> backend_;
+  std::thread setUp_;  // started once every other member exists
 };
 
 }  // namespace
@@ -140,7 +150,9 @@ class LinuxSpeechEngine final : public SpeechEngine {
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error) {
   std::string unavailable;
-  EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(unavailable);
+  EspeakSynthesizer* synthesizer = nullptr;
+  if (!options.preferredVoice.empty() || !options.wavPath.empty())
+    synthesizer = EspeakSynthesizer::Instance(unavailable);
   if (synthesizer != nullptr && !options.preferredVoice.empty() &&
       FindCatalogVoice(synthesizer->Voices(), options.preferredVoice) < 0) {
     error = "no voice named \"" + options.preferredVoice + "\"";

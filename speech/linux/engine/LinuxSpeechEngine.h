@@ -32,6 +32,11 @@ struct LinuxEngineOptions {
   // Scales the volume of every voice (0-100; the voice's own SetVolume
   // applies on top).
   int volume = 100;
+  // Sets the engine up (the synthesisers and their voices, the dictionary)
+  // on a thread of its own from creation on, so that the caller goes on at
+  // once; the first voice or token category made waits for it. Otherwise
+  // that happens on first use.
+  bool setUpInBackground = false;
   // Called when the output breaks down (no audio server, the server went
   // away or stopped taking audio, the WAV file could not be written), with
   // a message; the text in progress then ends. Runs on a thread of the
@@ -40,7 +45,8 @@ struct LinuxEngineOptions {
 };
 
 // Makes the engine. Null, with `error` saying why, only when the WAV file
-// cannot be created or the preferred voice does not exist. Without the
+// cannot be created or the preferred voice does not exist (only these two
+// need the synthesiser set up before the engine is made). Without the
 // dictionary or espeak-ng's data the engine is still made: creating a voice
 // or a token category then fails, so queued texts drain silently.
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(

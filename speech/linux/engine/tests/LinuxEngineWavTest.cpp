@@ -385,6 +385,28 @@ TEST(NoAudioServer, TextEndsAtOnceAndTheFailureIsReported) {
   EXPECT_NE(messages[0].find("audio server"), std::string::npos) << messages[0];
 }
 
+// The window's engine sets itself up on a thread of its own: the first
+// voice waits for it, and an engine dropped at once waits for that thread.
+TEST(BackgroundSetUp, FirstVoiceWaitsForItAndADroppedEngineEndsCleanly) {
+  ScratchDirectory directory;
+  LinuxEngineOptions options;
+  options.wavPath = (directory.Path() / "speech.wav").string();
+  options.setUpInBackground = true;
+  {
+    auto engine = MakeEngineWith(options);
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->CreateTokenCategory());
+    auto voice = MakeVoice(*engine);
+    ASSERT_TRUE(voice);
+    voice->Speak(kSentence);
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(30000)));
+  }
+  EXPECT_GT(ReadWav(options.wavPath).Seconds(), 1.0);
+
+  options.wavPath.clear();
+  for (int i = 0; i < 3; ++i) MakeEngineWith(options).reset();
+}
+
 TEST(WavSpeech, EngineVolumeScalesOnTopOfTheVoice) {
   ScratchDirectory directory;
   LinuxEngineOptions options;

@@ -1,6 +1,8 @@
 #include "speech/linux/voices/espeak/EspeakSynthesizer.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <pcaudiolib/audio.h>
 #include <signal.h>
 #include <sonic.h>
 
@@ -82,8 +84,7 @@ void FlushStoppedSynthesis() {
 }
 
 // Blocks every signal on the calling thread while it lives. espeak-ng
-// starts threads of its own while it sets up (and its audio library one
-// more, although nothing is played through it); they inherit the mask, so
+// starts a thread of its own while it sets up; it inherits the mask, so
 // that the process's signals go to the threads that expect them.
 class SignalsBlocked {
  public:
@@ -106,6 +107,19 @@ struct SonicDeleter {
 
 }  // namespace
 
+// espeak-ng makes an audio device of its own (pcaudiolib's) while it sets up
+// its output, whatever the output mode, and making it connects to the audio
+// server: one that hangs holds the set-up for libpulse's 30 s timeout. This
+// program plays espeak-ng's samples itself, so it defines the device maker
+// itself (the dynamic linker takes the program's definition before
+// pcaudiolib's) and gives espeak-ng no device, as on a machine without
+// audio: it then only synthesises.
+extern "C" struct audio_object* create_audio_device_object(const char*,
+                                                           const char*,
+                                                           const char*) {
+  return nullptr;
+}
+
 EspeakSynthesizer* EspeakSynthesizer::Instance(std::string& error) {
   static std::once_flag once;
   static EspeakSynthesizer* instance = nullptr;
@@ -121,16 +135,23 @@ EspeakSynthesizer* EspeakSynthesizer::Instance(std::string& error) {
 }
 
 bool EspeakSynthesizer::SetUp(std::string& error) {
-  // DONT_EXIT: without it espeak-ng ends the process when its data is
-  // missing.
+  espeak_ng_STATUS status;
   {
     const SignalsBlocked blocked;
-    sampleRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kCallbackBufferMs,
-                                    nullptr, espeakINITIALIZE_DONT_EXIT);
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    status = espeak_ng_Initialize(&context);
+    espeak_ng_ClearErrorContext(&context);
+    // Synchronous: the samples come to SynthCallback on the calling thread;
+    // without ENOUTPUT_MODE_SPEAK_AUDIO espeak-ng plays nothing itself.
+    if (status == ENS_OK)
+      status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS,
+                                          kCallbackBufferMs, nullptr);
   }
   const char* dataPath = nullptr;
   espeak_Info(&dataPath);
   const std::string where = dataPath ? dataPath : "(unknown)";
+  sampleRate_ = status == ENS_OK ? espeak_ng_GetSampleRate() : 0;
   if (sampleRate_ <= 0) {
     error = "espeak-ng could not start: its data is missing in " + where;
     return false;
