@@ -4,6 +4,9 @@
 #
 # MeCab ships no pkg-config data on Debian (only mecab-config): the header
 # and the library are looked up directly.
+enable_language(C)  # Open JTalk's libraries are C
+include(${CMAKE_CURRENT_LIST_DIR}/openjtalk/OpenJTalk.cmake)
+
 function(talvoro_japanese_reading_targets)
   find_path(MECAB_INCLUDE_DIR mecab.h)
   find_library(MECAB_LIBRARY mecab)
@@ -13,11 +16,17 @@ function(talvoro_japanese_reading_targets)
     return()
   endif()
   find_package(utf8cpp REQUIRED)
+  talvoro_openjtalk_target()
+  if(NOT TARGET talvoro_data_directory)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/speech/linux/data
+                     ${CMAKE_BINARY_DIR}/speech/linux/data)
+  endif()
   set(dir ${PROJECT_SOURCE_DIR}/speech/linux/reading)
 
   # The parts that need no dictionary: folding, kana rules, numbers,
   # splitting, and the pipeline over any morpheme analyser.
   add_library(talvoro_reading_rules STATIC
+    ${dir}/AccentPhrase.cpp
     ${dir}/Counters.cpp
     ${dir}/KanaRules.cpp
     ${dir}/LatinSpelling.cpp
@@ -32,11 +41,13 @@ function(talvoro_japanese_reading_targets)
   add_library(talvoro_japanese_reading STATIC
     ${dir}/JapaneseReading.cpp
     ${dir}/KanjiReadings.cpp
-    ${dir}/MecabAnalyzer.cpp)
+    ${dir}/MecabAnalyzer.cpp
+    ${dir}/openjtalk/NjdAccent.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
   target_link_libraries(talvoro_japanese_reading
-    PUBLIC talvoro_reading_rules PRIVATE ${MECAB_LIBRARY} utf8cpp)
+    PUBLIC talvoro_reading_rules
+    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp)
   talvoro_warnings(talvoro_japanese_reading)
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

@@ -1,8 +1,9 @@
 // The Japanese reading step of the Linux speech engine: from a text to the
-// katakana that espeak-ng's Japanese voice ("ja") is given. Words are read
-// by MeCab with the ipadic dictionary (its pronunciation field: 東京
-// トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs by
-// the rules of ReadingPipeline.h.
+// katakana that espeak-ng's Japanese voice ("ja") is given, and to the
+// accent phrases and full-context labels of the HTS voices. Words are read
+// by MeCab with the accent dictionary naist-jdic (its pronunciation field:
+// 東京 トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs
+// by the rules of ReadingPipeline.h.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,9 @@
 
 class MecabAnalyzer;
 
-// Loads MeCab with the ipadic dictionary. Null with a message in `error`
-// when the dictionary or MeCab is missing (the engine then fails to create
-// its voice).
+// Loads MeCab with naist-jdic from the data folder. Null with a message in
+// `error` when the dictionary or MeCab is missing (the engine then fails to
+// create its voice).
 class JapaneseReader {
  public:
   static std::unique_ptr<JapaneseReader> Create(std::string& error);
@@ -28,6 +29,11 @@ class JapaneseReader {
   // controls, 1 MiB of text) is fine. Not thread-safe: one reader per
   // thread.
   std::string Read(std::u16string_view text);
+
+  // HTS Engine full-context labels (Open JTalk's jpcommon format) for one
+  // clause as ForEachReadingClause cuts the text: one label a phoneme,
+  // with a silence at both ends; empty when there is nothing to say.
+  std::vector<std::string> FullContextLabels(std::u16string_view clause);
 
  private:
   explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);

@@ -1,4 +1,4 @@
-// The reading step with the real MeCab and ipadic.
+// The reading step with the real MeCab and naist-jdic.
 #include "speech/linux/reading/JapaneseReading.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
        "カッタ"},
       {"12月1日", "ジューニガツ ツイタチ"},
       {"四月一日に", "シガツ ツイタチニ"},
-      {"一日中", "イチニチチュー"},
+      {"一日中", "イチニチジュー"},
       {"4月7日9時", "シガツ ナノカ クジ"},
       {"10分待つ", "ジュップン マツ"},
       {"十分です", "ジューブンデス"},  // enough, not ten minutes
