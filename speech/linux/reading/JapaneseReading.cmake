@@ -34,6 +34,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/PhraseWriter.cpp
     ${dir}/ReadingPipeline.cpp
     ${dir}/ReadingSplit.cpp
+    ${dir}/SpokenWords.cpp
     ${dir}/TextFolding.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
   talvoro_warnings(talvoro_reading_rules)

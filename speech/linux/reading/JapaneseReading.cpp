@@ -4,36 +4,10 @@
 #include "speech/linux/reading/ReadingPipeline.h"
 #include "speech/linux/reading/openjtalk/NjdAccent.h"
 
-#include <utf8.h>
-
-#include <iterator>
-
 namespace {
 
 // Long texts are read piece by piece, so that MeCab's lattice stays small.
 constexpr std::size_t kPieceUnits = 4096;
-
-// The dictionary holds Latin letters, digits and signs in full width.
-std::string WidenedUtf8(std::u16string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size() * 3);
-  for (auto it = text.begin(); it != text.end();) {
-    char32_t c = *it++;
-    if (c >= 0xD800 && c <= 0xDBFF && it != text.end() && *it >= 0xDC00 &&
-        *it <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (*it++ - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c == U' ') {
-      c = U'　';
-    } else if (c > 0x20 && c < 0x7F) {
-      c += 0xFEE0;
-    }
-    utf8::unchecked::append(c, std::back_inserter(utf8));
-  }
-  return utf8;
-}
 
 }  // namespace
 
@@ -64,8 +38,28 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   return reading;
 }
 
+std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
+    std::u16string_view text) {
+  MecabAnalyzer& mecab = *mecab_;
+  const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
+    return mecab.Analyze(run);
+  };
+  std::vector<AccentPhrase> phrases;
+  for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
+    std::vector<NjdWordLine> lines;
+    for (const SpokenWord& word : ComposeSpokenWords(piece, analyze)) {
+      if (std::string line = NjdLineFor(word); !line.empty()) {
+        lines.push_back(std::move(line));
+      }
+    }
+    for (AccentPhrase& phrase : AccentPhrasesFromWords(lines, false)) {
+      phrases.push_back(std::move(phrase));
+    }
+  }
+  return phrases;
+}
+
 std::vector<std::string> JapaneseReader::FullContextLabels(
     std::u16string_view clause) {
-  const std::vector<std::string> words = mecab_->WordLines(WidenedUtf8(clause));
-  return FullContextLabelsFor(AccentPhrasesFromWords(words, true));
+  return FullContextLabelsFor(AccentPhrases(clause));
 }

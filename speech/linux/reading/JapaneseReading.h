@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/linux/reading/AccentPhrase.h"
+
 class MecabAnalyzer;
 
 // Loads MeCab with naist-jdic from the data folder. Null with a message in
@@ -29,6 +31,10 @@ class JapaneseReader {
   // controls, 1 MiB of text) is fine. Not thread-safe: one reader per
   // thread.
   std::string Read(std::u16string_view text);
+
+  // How `text` is said: its accent phrases, read by our rules (what is
+  // said) and the accent dictionary with Open JTalk's sandhi (how).
+  std::vector<AccentPhrase> AccentPhrases(std::u16string_view text);
 
   // HTS Engine full-context labels (Open JTalk's jpcommon format) for one
   // clause as ForEachReadingClause cuts the text: one label a phoneme,

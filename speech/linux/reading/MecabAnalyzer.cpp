@@ -194,18 +194,3 @@ std::vector<Morpheme> MecabAnalyzer::Analyze(std::u32string_view run) {
   }
   return morphemes;
 }
-
-std::vector<std::string> MecabAnalyzer::WordLines(std::string_view text) {
-  std::vector<std::string> lines;
-  lattice_->set_sentence(text.data(), text.size());
-  if (!tagger_->parse(lattice_.get())) return lines;
-  for (const MeCab::Node* node = lattice_->bos_node(); node;
-       node = node->next) {
-    if (node->stat != MECAB_NOR_NODE && node->stat != MECAB_UNK_NODE) {
-      continue;
-    }
-    lines.push_back(std::string(node->surface, node->length) + ',' +
-                    node->feature);
-  }
-  return lines;
-}

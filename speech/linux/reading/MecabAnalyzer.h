@@ -33,9 +33,6 @@ class MecabAnalyzer {
   // is left out.
   std::vector<Morpheme> Analyze(std::u32string_view run);
 
-  // Each word MeCab finds in `text` (UTF-8) as "surface,features".
-  std::vector<std::string> WordLines(std::string_view text);
-
  private:
   MecabAnalyzer(std::unique_ptr<MeCab::Model> model,
                 std::unique_ptr<MeCab::Tagger> tagger,

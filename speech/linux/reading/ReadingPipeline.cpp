@@ -1,5 +1,6 @@
 #include "speech/linux/reading/ReadingPipeline.h"
 
+#include <map>
 #include <optional>
 
 #include "speech/linux/reading/KanaRules.h"
@@ -111,6 +112,11 @@ class Reader {
     return writer_.Finish();
   }
 
+  std::vector<SpokenWord> ReadWords(std::u16string_view text) {
+    Read(text);
+    return writer_.TakeWords();
+  }
+
  private:
   char32_t At(std::size_t i) const { return i < text_.size() ? text_[i] : 0; }
 
@@ -123,7 +129,8 @@ class Reader {
       std::size_t end = i;
       while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
       writer_.StartWord();
-      writer_.Append(SpellLatin(std::u32string_view(text_).substr(i, end - i)));
+      writer_.Append(SpellLatin(std::u32string_view(text_).substr(i, end - i)),
+                     WordRole::Noun);
       return end;
     }
     if (const CounterRule* currency = CurrencyCounter(c);
@@ -151,7 +158,7 @@ class Reader {
     const char32_t after = At(i + 1);
     if (pending_ && IsRangeMark(c) && IsAsciiDigit(after)) {
       EmitPending();
-      writer_.Append(U"カラ");  // 3〜5 サンカラゴ
+      writer_.Append(U"カラ", WordRole::Particle);  // 3〜5 サンカラゴ
       return i + 1;
     }
     EmitPending();
@@ -181,11 +188,11 @@ class Reader {
       case U'+':
         if (IsAsciiDigit(after) && !IsAsciiAlnum(before)) {
           writer_.StartWord();
-          writer_.Append(c == U'-' ? U"マイナス" : U"プラス");
+          writer_.Append(c == U'-' ? U"マイナス" : U"プラス", WordRole::Noun);
           return ReadDigits(i + 1, nullptr, true);
         }
         if (c == U'-' && IsAsciiDigit(before) && IsAsciiDigit(after)) {
-          writer_.Append(U"ノ");  // 090-1234 ゼロキューゼロノ...
+          writer_.Append(U"ノ", WordRole::Particle);  // 090-1234 ...ゼロノ
           writer_.StartWord();
           hyphenJoins_ = true;
           return i + 1;
@@ -264,19 +271,19 @@ class Reader {
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
         !IsAsciiDigit(At(next + 3))) {
       if (!joinsWord) writer_.StartWord();
-      writer_.Append(ReadNumber(number, MatchCounter(U"時")));
+      AppendNumber(number, MatchCounter(U"時"));
       WrittenNumber minutes;
       minutes.integer = std::string(1, static_cast<char>(At(next + 1))) +
                         static_cast<char>(At(next + 2));
       if (minutes.integer[0] == '0') minutes.integer.erase(0, 1);
       if (minutes.integer != "0") {
-        writer_.Append(ReadNumber(minutes, MatchCounter(U"分")));
+        AppendNumber(minutes, MatchCounter(U"分"));
       }
       return next + 3;
     }
     if (!currency && At(next) == U'%') {
       if (!joinsWord) writer_.StartWord();
-      writer_.Append(ReadNumber(number, MatchCounter(U"%")));
+      AppendNumber(number, MatchCounter(U"%"));
       return next + 1;
     }
     if (!currency && IsAsciiLetter(At(next))) {
@@ -288,7 +295,7 @@ class Reader {
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();
-        writer_.Append(ReadNumber(number, unit));
+        AppendNumber(number, unit);
         return end;
       }
     }
@@ -302,15 +309,63 @@ class Reader {
     PendingNumber pending = std::move(*pending_);
     pending_.reset();
     if (!pending.joinsWord) writer_.StartWord();
-    writer_.Append(ReadNumber(pending.number, pending.counter));
+    AppendNumber(pending.number, pending.counter);
   }
 
   void EmitNumber(const WrittenNumber& number, const CounterRule* counter,
                   bool joinsWord) {
     const bool afterMonth = writer_.MonthJustRead();
     if (!joinsWord) writer_.StartWord();
-    writer_.Append(ReadNumber(number, counter, afterMonth));
+    AppendNumber(number, counter, afterMonth);
     if (counter && counter->month) writer_.SetMonthJustRead();
+  }
+
+  // A number and its counter: the numeral and the counter are two spoken
+  // words, cut where the counter's sound change starts (サン|ボン, イ|ッポン),
+  // so that the counter's accent rule applies; a reading that changes
+  // from its first kana (ツイタチ) is one word.
+  void AppendNumber(const WrittenNumber& number, const CounterRule* counter,
+                    bool afterMonth = false) {
+    const std::u32string full = ReadNumber(number, counter, afterMonth);
+    if (!counter) {
+      writer_.Append(full, WordRole::Numeral);
+      return;
+    }
+    const std::u32string bare = ReadNumber(number, nullptr, afterMonth);
+    std::size_t cut = 0;
+    while (cut < full.size() && cut < bare.size() && full[cut] == bare[cut]) {
+      ++cut;
+    }
+    while (cut > 0 && cut < full.size() &&
+           CountMorae(full.substr(cut, 1)) == 0) {
+      --cut;  // a small kana stays with its mora
+    }
+    if (cut == 0 || cut == full.size()) {
+      writer_.Append(full, WordRole::Numeral);
+      return;
+    }
+    writer_.Append(std::u32string_view(full).substr(0, cut), WordRole::Numeral);
+    writer_.Append(std::u32string_view(full).substr(cut), WordRole::Counter,
+                   CounterFeature(*counter));
+  }
+
+  // The dictionary's features for a counter, as it has them after a
+  // numeral (三本: 本 名詞,接尾,助数詞 with its chain rule), or empty.
+  const std::string& CounterFeature(const CounterRule& counter) {
+    const std::u32string surface(counter.surface);
+    if (const auto known = counterFeatures_.find(surface);
+        known != counterFeatures_.end()) {
+      return known->second;
+    }
+    std::u32string probe = U"三";
+    for (char32_t c : surface) {
+      probe += (c > 0x20 && c < 0x7F) ? c + 0xFEE0 : c;  // full width
+    }
+    std::string feature;
+    for (const Morpheme& m : analyze_(probe)) {
+      if (m.begin == 1 && m.end == probe.size()) feature = m.feature;
+    }
+    return counterFeatures_.emplace(surface, std::move(feature)).first->second;
   }
 
   static bool EndsOnBoundary(const std::vector<Morpheme>& morphemes,
@@ -423,7 +478,10 @@ class Reader {
           break;
       }
       if (!m.pronunciation.empty()) {
-        writer_.Append(m.pronunciation);
+        writer_.Append(
+            m.pronunciation,
+            m.feature.empty() ? WordRole::Noun : WordRole::Dictionary,
+            m.feature, surface);
         if (surface.ends_with(U'月') && m.pronunciation.ends_with(U"ガツ")) {
           writer_.SetMonthJustRead();  // 四月 as one word: 四月一日 ツイタチ
         }
@@ -482,6 +540,7 @@ class Reader {
   std::u32string text_;
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
+  std::map<std::u32string, std::string> counterFeatures_;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one
 };
@@ -501,4 +560,10 @@ std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
   Reader reader(analyze);
   return reader.Read(text);
+}
+
+std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
+                                           const MorphemeAnalyzer& analyze) {
+  Reader reader(analyze);
+  return reader.ReadWords(text);
 }

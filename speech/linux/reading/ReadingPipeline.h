@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "speech/linux/reading/SpokenWords.h"
+
 enum class MorphemeKind {
   Content,   // starts a phrase: verbs, adjectives, adverbs, interjections
   Noun,      // starts a phrase unless it continues a compound noun
@@ -53,3 +55,8 @@ std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run);
 // is given for `text`, as UTF-8. Never throws for any text.
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze);
+
+// The same reading as spoken words and pauses, for the accent step: what
+// ComposeReading says, word by word.
+std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
+                                           const MorphemeAnalyzer& analyze);

@@ -73,12 +73,8 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
 
   Njd njd;
   mecab2njd(njd.get(), pointers.data(), static_cast<int>(pointers.size()));
-  if (fillReadings) {
-    njd_set_pronunciation(njd.get());
-    njd_set_digit(njd.get());
-  } else {
-    NJD_remove_silent_node(njd.get());
-  }
+  njd_set_pronunciation(njd.get());
+  if (fillReadings) njd_set_digit(njd.get());
   njd_set_accent_phrase(njd.get());
   njd_set_accent_type(njd.get());
   njd_set_unvoiced_vowel(njd.get());

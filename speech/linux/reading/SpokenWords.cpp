@@ -1,0 +1,116 @@
+#include "speech/linux/reading/SpokenWords.h"
+
+#include <algorithm>
+
+#include "speech/linux/reading/KanaRules.h"
+
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) AppendUtf8(c, out);
+  return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view feature) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = feature.find(',', start);
+    fields.push_back(feature.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+// The accent a dictionary word's features give, clamped to its morae; 0
+// when it has none.
+int DictionaryAccent(const std::vector<std::string_view>& fields, int morae) {
+  if (fields.size() < 10) return 0;
+  const std::string_view accent = fields[9];
+  int value = 0;
+  for (char c : accent) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > 1000) break;
+  }
+  return value <= morae ? value : 0;
+}
+
+// The surface for NJD: the written word when it is safe in a line (no
+// comma), else the pronunciation.
+std::string Surface(const SpokenWord& word, std::string_view pron) {
+  if (word.surface.empty() || word.surface.find(U',') != std::u32string::npos) {
+    return std::string(pron);
+  }
+  return Utf8(word.surface);
+}
+
+}  // namespace
+
+int CountMorae(std::u32string_view kana) {
+  static constexpr std::u32string_view kSmall =
+      U"ャュョァィゥェォヮゃゅょぁぃぅぇぉゎ’";
+  return static_cast<int>(std::count_if(
+      kana.begin(), kana.end(),
+      [](char32_t c) { return kSmall.find(c) == std::u32string_view::npos; }));
+}
+
+std::string NjdLineFor(const SpokenWord& word) {
+  if (word.role == WordRole::Pause) return "、";
+  if (word.role == WordRole::Question) return "？";
+  const std::vector<std::string_view> fields = Fields(word.feature);
+  if (fields.size() >= 11 && Utf8(word.kana) == fields[8]) {
+    // Said as the dictionary has it: its features as they are (compound
+    // entries carry an accent for each part).
+    return Surface(word, fields[8]) + ',' + word.feature;
+  }
+  const std::u32string kana = MakeSpeakableKana(word.kana);
+  if (kana.empty()) return {};
+  const std::string pron = Utf8(kana);
+  const int morae = CountMorae(kana);
+  // The surface only names the word; the kana are what is said.
+  std::string pos = "名詞,一般,*,*,*,*";
+  std::string chain = "C1";
+  int accent = 0;
+  if (fields.size() >= 11) {
+    pos.clear();
+    for (std::size_t f = 0; f < 6; ++f) {
+      if (f > 0) pos += ',';
+      pos += fields[f];
+    }
+    chain = std::string(fields[10]);
+    accent = DictionaryAccent(fields, morae);
+  } else if (word.role == WordRole::Numeral) {
+    pos = "名詞,数,*,*,*,*";
+    chain = "C3";
+  } else if (word.role == WordRole::Counter) {
+    pos = "名詞,接尾,助数詞,*,*,*";
+    chain = "C3";
+  } else if (word.role == WordRole::Particle) {
+    pos = "助詞,格助詞,一般,*,*,*";
+    chain = "F1";
+  }
+  return Surface(word, pron) + ',' + pos + ',' + pron + ',' + pron + ',' +
+         pron + ',' + std::to_string(accent) + '/' + std::to_string(morae) +
+         ',' + chain;
+}
