@@ -43,6 +43,18 @@ std::vector<std::string> PhraseMorae(const AccentPhrase& phrase) {
   return morae;
 }
 
+void SettleNucleus(AccentPhrase& phrase) {
+  const std::vector<std::string> morae = PhraseMorae(phrase);
+  const int count = static_cast<int>(morae.size());
+  if (phrase.nucleus < 0 || phrase.nucleus > count) phrase.nucleus = 0;
+  while (phrase.nucleus > 1) {
+    const std::string& mora =
+        morae[static_cast<std::size_t>(phrase.nucleus - 1)];
+    if (mora != "ン" && mora != "ッ" && mora != "ー") break;
+    --phrase.nucleus;
+  }
+}
+
 std::string ProsodyNotation(const std::vector<AccentPhrase>& phrases) {
   std::string notation;
   for (std::size_t p = 0; p < phrases.size(); ++p) {

@@ -33,6 +33,11 @@ struct AccentPhrase {
 // morae of their own.
 std::vector<std::string> PhraseMorae(const AccentPhrase& phrase);
 
+// Keeps the nucleus where Tokyo speech can have it: within the phrase
+// (else heiban), and not on a mora that cannot carry it (ン, ッ, ー): there
+// it falls on the mora before (サン|ボン with the fall after ン is サ]ンボン).
+void SettleNucleus(AccentPhrase& phrase);
+
 // The phrases of one utterance in the notation `^ミ[ズヲ#マ[レ]ーシアカラ$`:
 // `^` at the start, `$` at the end (`?` for a question), `#` between accent
 // phrases, `_` at a pause, `[` where the pitch rises (after the first mora

@@ -79,7 +79,12 @@ std::string NjdLineFor(const SpokenWord& word) {
   if (word.role == WordRole::Pause) return "、";
   if (word.role == WordRole::Question) return "？";
   const std::vector<std::string_view> fields = Fields(word.feature);
-  if (fields.size() >= 11 && Utf8(word.kana) == fields[8]) {
+  // Counters whose compounds fall on their own first mora (三人 サンニ]ン,
+  // 三時間 サンジ]カン), where the dictionary says "after the numeral".
+  const bool fallsOnCounter = word.role == WordRole::Counter &&
+                              fields.size() >= 11 &&
+                              (fields[6] == "人" || fields[6] == "時間");
+  if (fields.size() >= 11 && !fallsOnCounter && Utf8(word.kana) == fields[8]) {
     // Said as the dictionary has it: its features as they are (compound
     // entries carry an accent for each part).
     return Surface(word, fields[8]) + ',' + word.feature;
@@ -100,6 +105,10 @@ std::string NjdLineFor(const SpokenWord& word) {
     }
     chain = std::string(fields[10]);
     accent = DictionaryAccent(fields, morae);
+    if (fallsOnCounter) chain = "C2";
+    // After our numeral it is a counter, whatever else the dictionary
+    // takes it for (時間 名詞,一般): it stays in the numeral's phrase.
+    if (word.role == WordRole::Counter) pos = "名詞,接尾,助数詞,*,*,*";
   } else if (word.role == WordRole::Numeral) {
     pos = "名詞,数,*,*,*,*";
     chain = "C3";

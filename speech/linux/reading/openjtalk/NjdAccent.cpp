@@ -57,6 +57,52 @@ bool IsPause(const char* pron) {
   return pron && (std::strcmp(pron, "、") == 0 || std::strcmp(pron, "？") == 0);
 }
 
+bool Is(const char* value, const char* expected) {
+  return value && std::strcmp(value, expected) == 0;
+}
+
+// Where speakers join what Open JTalk's phrase rules split: the
+// nominaliser の (ん) after a verb, auxiliary or adjective stays in their
+// phrase (ならないのです is one phrase, not ならない|のです), and after a
+// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス).
+void JoinNominalisers(NJD* njd) {
+  for (NJDNode* node = njd->head; node; node = node->next) {
+    if (!node->prev || !Is(NJDNode_get_pos(node), "名詞") ||
+        !Is(NJDNode_get_pos_group1(node), "非自立")) {
+      continue;
+    }
+    const char* string = NJDNode_get_string(node);
+    const char* before = NJDNode_get_pos(node->prev);
+    if ((Is(string, "の") || Is(string, "ん")) &&
+        (Is(before, "動詞") || Is(before, "助動詞") || Is(before, "形容詞"))) {
+      NJDNode_set_chain_flag(node, 1);
+      NJDNode_set_chain_rule(node, "動詞%F2@1/助動詞%F2@1/形容詞%F2@-1");
+    }
+  }
+}
+
+// The forms なく and なけれ of ない after a heiban verb put the nucleus on
+// their first mora (買わなくて カワナ]クテ, 買わなければ カワナ]ケレバ);
+// Open JTalk's rule for ない leaves them heiban. After an accented verb
+// its rule is right (書かなくて カカ]ナクテ).
+void AccentNakuAfterHeibanVerbs(NJD* njd) {
+  NJDNode* top = nullptr;
+  int morae = 0;
+  for (NJDNode* node = njd->head; node; node = node->next) {
+    if (!top || NJDNode_get_chain_flag(node) != 1) {
+      top = node;
+      morae = 0;
+    } else if (Is(NJDNode_get_ctype(node), "特殊・ナイ") &&
+               (Is(NJDNode_get_cform(node), "連用テ接続") ||
+                Is(NJDNode_get_cform(node), "仮定形")) &&
+               Is(NJDNode_get_pos(node->prev), "動詞") &&
+               NJDNode_get_acc(top) == 0) {
+      NJDNode_set_acc(top, morae + 1);
+    }
+    morae += NJDNode_get_mora_size(node);
+  }
+}
+
 }  // namespace
 
 std::vector<AccentPhrase> AccentPhrasesFromWords(
@@ -76,7 +122,9 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   njd_set_pronunciation(njd.get());
   if (fillReadings) njd_set_digit(njd.get());
   njd_set_accent_phrase(njd.get());
+  JoinNominalisers(njd.get());
   njd_set_accent_type(njd.get());
+  AccentNakuAfterHeibanVerbs(njd.get());
   njd_set_unvoiced_vowel(njd.get());
   njd_set_long_vowel(njd.get());
 
@@ -110,10 +158,7 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
     word.conjugationForm = Field(NJDNode_get_cform(node));
     phrases.back().words.push_back(std::move(word));
   }
-  for (AccentPhrase& phrase : phrases) {
-    const int morae = static_cast<int>(PhraseMorae(phrase).size());
-    if (phrase.nucleus < 0 || phrase.nucleus > morae) phrase.nucleus = 0;
-  }
+  for (AccentPhrase& phrase : phrases) SettleNucleus(phrase);
   return phrases;
 }
 
