@@ -79,12 +79,16 @@ std::string NjdLineFor(const SpokenWord& word) {
   if (word.role == WordRole::Pause) return "、";
   if (word.role == WordRole::Question) return "？";
   const std::vector<std::string_view> fields = Fields(word.feature);
-  // Counters whose compounds fall on their own first mora (三人 サンニ]ン,
-  // 三時間 サンジ]カン), where the dictionary says "after the numeral".
-  const bool fallsOnCounter = word.role == WordRole::Counter &&
-                              fields.size() >= 11 &&
-                              (fields[6] == "人" || fields[6] == "時間");
-  if (fields.size() >= 11 && !fallsOnCounter && Utf8(word.kana) == fields[8]) {
+  // Counters whose accent after a numeral the dictionary has otherwise:
+  // falling on their own first mora (三人 サンニ]ン, 三時間 サンジ]カン) or
+  // on the numeral's last (五分 ゴ]フン, 七分 ナナ]フン).
+  std::string_view counterChain;
+  if (word.role == WordRole::Counter && fields.size() >= 11) {
+    if (fields[6] == "人" || fields[6] == "時間") counterChain = "C2";
+    if (fields[6] == "分") counterChain = "C3";
+  }
+  if (fields.size() >= 11 && counterChain.empty() &&
+      Utf8(word.kana) == fields[8]) {
     // Said as the dictionary has it: its features as they are (compound
     // entries carry an accent for each part).
     return Surface(word, fields[8]) + ',' + word.feature;
@@ -105,7 +109,7 @@ std::string NjdLineFor(const SpokenWord& word) {
     }
     chain = std::string(fields[10]);
     accent = DictionaryAccent(fields, morae);
-    if (fallsOnCounter) chain = "C2";
+    if (!counterChain.empty()) chain = counterChain;
     // After our numeral it is a counter, whatever else the dictionary
     // takes it for (時間 名詞,一般): it stays in the numeral's phrase.
     if (word.role == WordRole::Counter) pos = "名詞,接尾,助数詞,*,*,*";

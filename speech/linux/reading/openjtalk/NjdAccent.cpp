@@ -64,9 +64,19 @@ bool Is(const char* value, const char* expected) {
 // Where speakers join what Open JTalk's phrase rules split: the
 // nominaliser の (ん) after a verb, auxiliary or adjective stays in their
 // phrase (ならないのです is one phrase, not ならない|のです), and after a
-// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス).
-void JoinNominalisers(NJD* njd) {
+// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
+// いる after て or で stays with its verb and keeps the verb's accent
+// (住んでいる ス]ンデイル, 遊んでいる heiban).
+void JoinAttachedWords(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
+    if (node->prev && Is(NJDNode_get_pos(node), "動詞") &&
+        Is(NJDNode_get_pos_group1(node), "非自立") &&
+        Is(NJDNode_get_orig(node), "いる") &&
+        Is(NJDNode_get_pos_group1(node->prev), "接続助詞")) {
+      NJDNode_set_chain_flag(node, 1);
+      NJDNode_set_chain_rule(node, "*");
+      continue;
+    }
     if (!node->prev || !Is(NJDNode_get_pos(node), "名詞") ||
         !Is(NJDNode_get_pos_group1(node), "非自立")) {
       continue;
@@ -122,7 +132,7 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   njd_set_pronunciation(njd.get());
   if (fillReadings) njd_set_digit(njd.get());
   njd_set_accent_phrase(njd.get());
-  JoinNominalisers(njd.get());
+  JoinAttachedWords(njd.get());
   njd_set_accent_type(njd.get());
   AccentNakuAfterHeibanVerbs(njd.get());
   njd_set_unvoiced_vowel(njd.get());

@@ -58,6 +58,7 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"買わなくて", "^カ[ワナ]クテ$"},
       {"行くのです", "^イ[クノ]デス$"},
       {"学生です", "^ガ[クセーデ]ス$"},
+      {"住んでいる", "^ス]ンデイル$"},
       // Numbers with counters, as our rules read them (the sound changes
       // and the fall never on ン or ッ).
       {"3本", "^サ]ンボン$"},
@@ -67,6 +68,8 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"5時", "^ゴ]ジ$"},
       {"10円", "^ジュ]ーエン$"},
       {"3時間", "^サ[ンジ]カン$"},
+      {"5分", "^ゴ]フン$"},
+      {"7時に", "^シ[チ]ジニ$"},  // 時 a counter, not 時に "at times"
       // Phrases, pauses and a question.
       {"雨、飴", "^ア]メ_ア[メ$"},
       {"雨？", "^ア]メ?"},
