@@ -61,7 +61,8 @@ bool Is(const char* value, const char* expected) {
   return value && std::strcmp(value, expected) == 0;
 }
 
-// Where speakers join what Open JTalk's phrase rules split: the
+// Where speakers cut or join otherwise than Open JTalk's phrase rules: a
+// number after a word starts a phrase; the
 // nominaliser の (ん) after a verb, auxiliary or adjective stays in their
 // phrase (ならないのです is one phrase, not ならない|のです), and after a
 // heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
@@ -69,6 +70,14 @@ bool Is(const char* value, const char* expected) {
 // (住んでいる ス]ンデイル, 遊んでいる heiban).
 void JoinAttachedWords(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
+    // A number starts a phrase of its own (車|5台), unless a prefix (約,
+    // 第) or another part of the number comes before it.
+    if (node->prev && Is(NJDNode_get_pos_group1(node), "数") &&
+        !Is(NJDNode_get_pos_group1(node->prev), "数") &&
+        !Is(NJDNode_get_pos(node->prev), "接頭詞")) {
+      NJDNode_set_chain_flag(node, 0);
+      continue;
+    }
     if (node->prev && Is(NJDNode_get_pos(node), "動詞") &&
         Is(NJDNode_get_pos_group1(node), "非自立") &&
         Is(NJDNode_get_orig(node), "いる") &&
