@@ -6,6 +6,9 @@
 
 namespace {
 
+// The longest word, in code points, given to Open JTalk as one.
+constexpr std::size_t kLongestNjdWord = 48;
+
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -75,9 +78,9 @@ int CountMorae(std::u32string_view kana) {
       [](char32_t c) { return kSmall.find(c) == std::u32string_view::npos; }));
 }
 
-std::string NjdLineFor(const SpokenWord& word) {
-  if (word.role == WordRole::Pause) return "、";
-  if (word.role == WordRole::Question) return "？";
+std::vector<std::string> NjdLinesFor(const SpokenWord& word) {
+  if (word.role == WordRole::Pause) return {"、"};
+  if (word.role == WordRole::Question) return {"？"};
   const std::vector<std::string_view> fields = Fields(word.feature);
   // Counters whose accent after a numeral the dictionary has otherwise:
   // falling on their own first mora (三人 サンニ]ン, 三時間 サンジ]カン) or
@@ -91,12 +94,10 @@ std::string NjdLineFor(const SpokenWord& word) {
       Utf8(word.kana) == fields[8]) {
     // Said as the dictionary has it: its features as they are (compound
     // entries carry an accent for each part).
-    return Surface(word, fields[8]) + ',' + word.feature;
+    return {Surface(word, fields[8]) + ',' + word.feature};
   }
   const std::u32string kana = MakeSpeakableKana(word.kana);
   if (kana.empty()) return {};
-  const std::string pron = Utf8(kana);
-  const int morae = CountMorae(kana);
   // The surface only names the word; the kana are what is said.
   std::string pos = "名詞,一般,*,*,*,*";
   std::string chain = "C1";
@@ -108,7 +109,7 @@ std::string NjdLineFor(const SpokenWord& word) {
       pos += fields[f];
     }
     chain = std::string(fields[10]);
-    accent = DictionaryAccent(fields, morae);
+    accent = DictionaryAccent(fields, CountMorae(kana));
     if (!counterChain.empty()) chain = counterChain;
     // After our numeral it is a counter, whatever else the dictionary
     // takes it for (時間 名詞,一般): it stays in the numeral's phrase.
@@ -123,7 +124,21 @@ std::string NjdLineFor(const SpokenWord& word) {
     pos = "助詞,格助詞,一般,*,*,*";
     chain = "F1";
   }
-  return Surface(word, pron) + ',' + pos + ',' + pron + ',' + pron + ',' +
-         pron + ',' + std::to_string(accent) + '/' + std::to_string(morae) +
-         ',' + chain;
+  // Open JTalk reads a word into buffers of 1 KiB: a long word (a run of
+  // kana the dictionary does not know) is said as several.
+  std::vector<std::string> lines;
+  const std::vector<std::u32string> pieces =
+      kana.size() <= kLongestNjdWord ? std::vector<std::u32string>{kana}
+                                     : CutLongWord(kana, kLongestNjdWord);
+  for (const std::u32string& piece : pieces) {
+    const std::string pron = Utf8(piece);
+    const int morae = CountMorae(piece);
+    if (accent > morae) accent = 0;
+    const std::string surface = pieces.size() == 1 ? Surface(word, pron) : pron;
+    lines.push_back(surface + ',' + pos + ',' + pron + ',' + pron + ',' + pron +
+                    ',' + std::to_string(accent) + '/' + std::to_string(morae) +
+                    ',' + chain);
+    accent = 0;
+  }
+  return lines;
 }

@@ -85,6 +85,18 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
   }
 }
 
+TEST_F(AccentTest, SaysEveryMoraOfAVeryLongWord) {
+  // A run of kana no dictionary knows, far longer than Open JTalk's word
+  // buffers hold.
+  std::u16string text(300, u'ぬ');
+  std::size_t morae = 0;
+  for (const AccentPhrase& phrase : reader_->AccentPhrases(text)) {
+    morae += PhraseMorae(phrase).size();
+  }
+  EXPECT_EQ(morae, 300u);
+  EXPECT_EQ(reader_->FullContextLabels(text).size(), 2u + 2 * 300);
+}
+
 // The field of a label between `from` and the next '/' or end.
 std::string LabelField(const std::string& label, const std::string& from) {
   const std::size_t start = label.find(from);
