@@ -102,7 +102,8 @@ struct PendingNumber {
 
 class Reader {
  public:
-  explicit Reader(const MorphemeAnalyzer& analyze) : analyze_(analyze) {}
+  Reader(const MorphemeAnalyzer& analyze, bool keepWords)
+      : analyze_(analyze), writer_(keepWords) {}
 
   std::string Read(std::u16string_view text) {
     text_ = FoldForReading(text);
@@ -606,12 +607,12 @@ std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run) {
 
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
-  Reader reader(analyze);
+  Reader reader(analyze, false);
   return reader.Read(text);
 }
 
 std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const MorphemeAnalyzer& analyze) {
-  Reader reader(analyze);
+  Reader reader(analyze, true);
   return reader.ReadWords(text);
 }
