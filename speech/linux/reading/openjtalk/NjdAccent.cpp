@@ -67,7 +67,8 @@ bool Is(const char* value, const char* expected) {
 // phrase (ならないのです is one phrase, not ならない|のです), and after a
 // heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
 // いる after て or で stays with its verb and keeps the verb's accent
-// (住んでいる ス]ンデイル, 遊んでいる heiban).
+// (住んでいる ス]ンデイル, 遊んでいる heiban); た and だ after a verb keep
+// it too (行った, 遊んだ heiban; Open JTalk makes them odaka).
 void JoinAttachedWords(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
     // A number starts a phrase of its own (車|5台), unless a prefix (約,
@@ -76,6 +77,11 @@ void JoinAttachedWords(NJD* njd) {
         !Is(NJDNode_get_pos_group1(node->prev), "数") &&
         !Is(NJDNode_get_pos(node->prev), "接頭詞")) {
       NJDNode_set_chain_flag(node, 0);
+      continue;
+    }
+    if (node->prev && Is(NJDNode_get_ctype(node), "特殊・タ") &&
+        Is(NJDNode_get_pos(node->prev), "動詞")) {
+      NJDNode_set_chain_rule(node, "*");
       continue;
     }
     if (node->prev && Is(NJDNode_get_pos(node), "動詞") &&

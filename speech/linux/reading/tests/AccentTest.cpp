@@ -59,6 +59,8 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"行くのです", "^イ[クノ]デス$"},
       {"学生です", "^ガ[クセーデ]ス$"},
       {"住んでいる", "^ス]ンデイル$"},
+      {"行ったのです", "^イ[ッタノ]デス$"},  // 行った heiban, の carries it
+      {"書いた", "^カ]イタ$"},
       // Numbers with counters, as our rules read them (the sound changes
       // and the fall never on ン or ッ).
       {"3本", "^サ]ンボン$"},
