@@ -3,8 +3,10 @@
 // is textbook, and the labels made from them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "speech/linux/reading/AccentPhrase.h"
 #include "speech/linux/reading/JapaneseReading.h"
@@ -126,6 +128,27 @@ TEST_F(AccentTest, LabelsFollowThePhrases) {
 
   EXPECT_TRUE(reader_->FullContextLabels(u"").empty());
   EXPECT_TRUE(reader_->FullContextLabels(u"、。「」").empty());
+}
+
+// Sentences whose accent our rules leave as Open JTalk has it: their
+// labels, made back from our accent phrases, are those Debian's open_jtalk
+// writes (the fixture holds each sentence, its labels, and a blank line).
+TEST_F(AccentTest, LabelsMatchOpenJTalksWhereTheAccentAgrees) {
+  std::ifstream fixture(TALVORO_READING_TEST_DATA "/open-jtalk-labels.txt");
+  ASSERT_TRUE(fixture) << "no fixture";
+  std::string line;
+  int sentences = 0;
+  while (std::getline(fixture, line)) {
+    const std::string sentence = line;
+    std::vector<std::string> expected;
+    while (std::getline(fixture, line) && !line.empty()) {
+      expected.push_back(line);
+    }
+    EXPECT_EQ(reader_->FullContextLabels(Utf16(sentence)), expected)
+        << sentence;
+    ++sentences;
+  }
+  EXPECT_EQ(sentences, 2);
 }
 
 AccentPhrase Phrase(std::string kana, int nucleus, bool pause = false,
