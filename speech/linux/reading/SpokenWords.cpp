@@ -1,6 +1,7 @@
 #include "speech/linux/reading/SpokenWords.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "speech/linux/reading/KanaRules.h"
 
@@ -68,6 +69,22 @@ std::string Surface(const SpokenWord& word, std::string_view pron) {
   return Utf8(word.surface);
 }
 
+// The accent of a numeral said on its own, for the numbers of one word
+// (一 イ[チ], 百 ヒャ[ク], 十 ジュ]ー); longer numbers are given none (heiban).
+int NumeralAccent(std::u32string_view kana) {
+  static constexpr std::pair<std::u32string_view, int> kAccents[] = {
+      {U"ゼロ", 1},   {U"レー", 1}, {U"イチ", 2},   {U"ニ", 1},
+      {U"サン", 0},   {U"ヨン", 1}, {U"シ", 1},     {U"ゴ", 1},
+      {U"ロク", 2},   {U"ナナ", 1}, {U"シチ", 2},   {U"ハチ", 2},
+      {U"キュー", 1}, {U"ク", 1},   {U"ジュー", 1}, {U"ヒャク", 2},
+      {U"セン", 1},   {U"マン", 1},
+  };
+  for (const auto& [numeral, accent] : kAccents) {
+    if (kana == numeral) return accent;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CountMorae(std::u32string_view kana) {
@@ -117,6 +134,7 @@ std::vector<std::string> NjdLinesFor(const SpokenWord& word) {
   } else if (word.role == WordRole::Numeral) {
     pos = "名詞,数,*,*,*,*";
     chain = "C3";
+    accent = NumeralAccent(kana);
   } else if (word.role == WordRole::Counter) {
     pos = "名詞,接尾,助数詞,*,*,*";
     chain = "C3";

@@ -74,6 +74,8 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"3時間", "^サ[ンジ]カン$"},
       {"5分", "^ゴ]フン$"},
       {"7時に", "^シ[チ]ジニ$"},  // 時 a counter, not 時に "at times"
+      {"100です", "^ヒャ[ク]デス$"},
+      {"3です", "^サ[ンデ]ス$"},
       {"車5台が", "^ク[ルマ#ゴ]ダイガ$"},      // a number starts a phrase
       {"2024年", "^ニ[センニジューヨ]ネン$"},  // one phrase, not four
       // Phrases, pauses and a question.
