@@ -425,24 +425,10 @@ class Reader {
 
   static constexpr std::size_t kLongestRun = 200;
 
-  // Whether the run's first word, not a noun, has a counter at its start
-  // (時に "at times" after 7): after a number it is the counter. A noun
-  // keeps it (3日本人 is サン ニッポンジン).
-  static bool SwallowsACounter(std::u32string_view run,
-                               const std::vector<Morpheme>& morphemes) {
-    if (morphemes.empty() || morphemes[0].begin != 0 ||
-        morphemes[0].kind == MorphemeKind::Noun ||
-        morphemes[0].kind == MorphemeKind::Number) {
-      return false;
-    }
-    const CounterRule* rule = MatchCounter(run);
-    return rule && !rule->surface.empty() &&
-           morphemes[0].end > rule->surface.size();
-  }
-
   // A run right after a number in digits, analysed as the dictionary sees
-  // it after a numeral: with 三 before it, which is then left out; as it
-  // stands when 三 joins the word after it.
+  // it after a numeral (7時に: 時 a counter, not 時に "at times"; 5時頃 ゴロ,
+  // not 時 トキ and 頃 コロ): with 三 before it, which is then left out; as
+  // it stands when 三 joins the word after it (三日本人 as 三日 本人).
   std::vector<Morpheme> AnalyzeAfterNumber(std::u32string_view run) {
     std::vector<Morpheme> morphemes = analyze_(U"三" + std::u32string(run));
     if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
@@ -470,10 +456,8 @@ class Reader {
     end = RunEnd(i, end);
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
-    std::vector<Morpheme> morphemes = analyze_(run);
-    if (pending_ && SwallowsACounter(run, morphemes)) {
-      morphemes = AnalyzeAfterNumber(run);
-    }
+    std::vector<Morpheme> morphemes =
+        pending_ ? AnalyzeAfterNumber(run) : analyze_(run);
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
     std::erase_if(morphemes, [&](const Morpheme& m) {
@@ -508,7 +492,11 @@ class Reader {
         continue;
       }
       const std::u32string_view surface = run.substr(m.begin, m.end - m.begin);
-      switch (m.kind) {
+      // A long-vowel mark the dictionary cut off (ター as タ + ー) lengthens
+      // the word before it.
+      const MorphemeKind kind =
+          surface.starts_with(U'ー') ? MorphemeKind::Attached : m.kind;
+      switch (kind) {
         case MorphemeKind::Attached:
           break;
         case MorphemeKind::Noun:
@@ -541,7 +529,7 @@ class Reader {
         }
         writer_.Append(kana);
       }
-      previous = m.kind == MorphemeKind::Number ? MorphemeKind::Noun : m.kind;
+      previous = kind == MorphemeKind::Number ? MorphemeKind::Noun : kind;
       ++k;
     }
   }

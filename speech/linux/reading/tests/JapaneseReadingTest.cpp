@@ -56,6 +56,9 @@ TEST_F(JapaneseReadingTest, SpeaksThePronunciationInPhrases) {
       {"小文字の", "コモジノ"},
       {"Uは行全体の", "ユーワ ギョーゼンタイノ"},
       {"7時に起きる", "シチジニ オキル"},  // 時 a counter, not 時に
+      {"5時頃", "ゴジゴロ"},
+      {"2行目", "ニギョーメ"},
+      {"ターとして", "タート シテ"},  // naist-jdic cuts ー off ター
   };
   for (const SentenceCase& c : cases) {
     EXPECT_EQ(Read(c.text), c.reading) << c.text;

@@ -135,9 +135,12 @@ TEST(ComposeReading, JoinsAttachedMorphemesIntoPhrases) {
 
 TEST(ComposeReading, ReadsACounterOnlyWhereTheAnalyserEndsAWord) {
   ScriptedAnalyzer mecab;
-  mecab.Add(U"日本人", {{0, 3, U"ニッポンジン", MorphemeKind::Noun}});
-  mecab.Add(U"日に", {{0, 1, U"ニチ", MorphemeKind::Attached},
-                      {1, 2, U"ニ", MorphemeKind::Attached}});
+  // After a number the analyser is asked about the run behind a numeral.
+  mecab.Add(U"三日本人", {{0, 1, U"サン", MorphemeKind::Number},
+                          {1, 4, U"ニッポンジン", MorphemeKind::Noun}});
+  mecab.Add(U"三日に", {{0, 1, U"サン", MorphemeKind::Number},
+                        {1, 2, U"ニチ", MorphemeKind::Attached},
+                        {2, 3, U"ニ", MorphemeKind::Attached}});
   EXPECT_EQ(ComposeReading(u"3日本人", std::cref(mecab)), "サン ニッポンジン");
   EXPECT_EQ(ComposeReading(u"3日に", std::cref(mecab)), "ミッカニ");
 }
