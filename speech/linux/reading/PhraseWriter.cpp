@@ -47,6 +47,7 @@ void PhraseWriter::Append(std::u32string_view kana, WordRole role,
                           std::string_view feature,
                           std::u32string_view surface) {
   bool startWord = true;
+  bool pieceBefore = false;  // a word of this call already pushed
   for (char32_t c : kana) {
     if (c == U' ') {
       Flush();
@@ -61,7 +62,8 @@ void PhraseWriter::Append(std::u32string_view kana, WordRole role,
       words_.back().kana += c;
     } else if (startWord) {
       words_.push_back({std::u32string(1, c), role, std::string(feature),
-                        std::u32string(surface)});
+                        std::u32string(surface), pieceBefore});
+      pieceBefore = true;
     } else {
       words_.back().kana += c;
     }
@@ -81,7 +83,7 @@ void PhraseWriter::AddPause(Pause pause) {
   if (last.role == WordRole::Pause || last.role == WordRole::Question) {
     if (role == WordRole::Question) last.role = role;
   } else {
-    words_.push_back({{}, role, {}, {}});
+    words_.push_back({{}, role, {}, {}, false});
   }
 }
 

@@ -115,9 +115,13 @@ std::vector<std::string> NjdLinesFor(const SpokenWord& word) {
   }
   const std::u32string kana = MakeSpeakableKana(word.kana);
   if (kana.empty()) return {};
-  // The surface only names the word; the kana are what is said.
+  // The surface only names the word; the kana are what is said. Letters
+  // and signs our rules spell (エス オー エス) are phrases of their own.
   std::string pos = "名詞,一般,*,*,*,*";
-  std::string chain = "C1";
+  std::string chain =
+      word.role == WordRole::Noun && !word.continuesWord && fields.size() < 11
+          ? std::string(kOwnPhraseRule)
+          : "C1";
   int accent = 0;
   if (fields.size() >= 11) {
     pos.clear();

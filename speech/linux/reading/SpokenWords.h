@@ -26,6 +26,9 @@ struct SpokenWord {
   // The word as written, for a dictionary word (Open JTalk's rules look at
   // some words: の, です); empty otherwise.
   std::u32string surface;
+  // Said on with the word before it, as one (the parts of a spelled run
+  // of letters that espeak-ng is given apart: エス オー).
+  bool continuesWord = false;
 };
 
 // The word as lines for Open JTalk's NJD ("surface,features" with
@@ -34,6 +37,10 @@ struct SpokenWord {
 // gets those of its role. One line, or several for a very long word; none
 // when there is nothing to say.
 std::vector<std::string> NjdLinesFor(const SpokenWord& word);
+
+// The chain rule given to a word that starts an accent phrase of its own
+// whatever comes before it; Open JTalk's sandhi knows no such rule.
+inline constexpr std::string_view kOwnPhraseRule = "C0";
 
 // The number of morae in katakana (small ャュョァィゥェォヮ and the
 // devoicing mark ’ are no morae of their own).

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "speech/linux/reading/SpokenWords.h"
+
 // Open JTalk's headers declare C functions; njd.h and jpcommon.h first.
 extern "C" {
 #include "njd.h"
@@ -61,8 +63,9 @@ bool Is(const char* value, const char* expected) {
   return value && std::strcmp(value, expected) == 0;
 }
 
-// Where speakers cut or join otherwise than Open JTalk's phrase rules: a
-// number after a word starts a phrase; the
+// Where speakers cut or join otherwise than Open JTalk's phrase rules:
+// spelled letters and signs, and a number after a word, start a phrase;
+// the
 // nominaliser の (ん) after a verb, auxiliary or adjective stays in their
 // phrase (ならないのです is one phrase, not ならない|のです), and after a
 // heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
@@ -71,6 +74,10 @@ bool Is(const char* value, const char* expected) {
 // it too (行った, 遊んだ heiban; Open JTalk makes them odaka).
 void JoinAttachedWords(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
+    if (Is(NJDNode_get_chain_rule(node), kOwnPhraseRule.data())) {
+      NJDNode_set_chain_flag(node, 0);
+      continue;
+    }
     // A number starts a phrase of its own (車|5台), unless a prefix (約,
     // 第) or another part of the number comes before it.
     if (node->prev && Is(NJDNode_get_pos_group1(node), "数") &&
