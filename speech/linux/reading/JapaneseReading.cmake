@@ -56,6 +56,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/JapaneseReading.cpp
     ${dir}/KanjiReadings.cpp
     ${dir}/MecabAnalyzer.cpp
+    ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "speech/linux/reading/SpokenWords.h"
+#include "speech/linux/reading/openjtalk/AccentRules.h"
 
 // Open JTalk's headers declare C functions; njd.h and jpcommon.h first.
 extern "C" {
@@ -59,82 +59,6 @@ bool IsPause(const char* pron) {
   return pron && (std::strcmp(pron, "、") == 0 || std::strcmp(pron, "？") == 0);
 }
 
-bool Is(const char* value, const char* expected) {
-  return value && std::strcmp(value, expected) == 0;
-}
-
-// Where speakers cut or join otherwise than Open JTalk's phrase rules:
-// spelled letters and signs, and a number after a word, start a phrase;
-// the
-// nominaliser の (ん) after a verb, auxiliary or adjective stays in their
-// phrase (ならないのです is one phrase, not ならない|のです), and after a
-// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
-// いる after て or で stays with its verb and keeps the verb's accent
-// (住んでいる ス]ンデイル, 遊んでいる heiban); た and だ after a verb keep
-// it too (行った, 遊んだ heiban; Open JTalk makes them odaka).
-void JoinAttachedWords(NJD* njd) {
-  for (NJDNode* node = njd->head; node; node = node->next) {
-    if (Is(NJDNode_get_chain_rule(node), kOwnPhraseRule.data())) {
-      NJDNode_set_chain_flag(node, 0);
-      continue;
-    }
-    // A number starts a phrase of its own (車|5台), unless a prefix (約,
-    // 第) or another part of the number comes before it.
-    if (node->prev && Is(NJDNode_get_pos_group1(node), "数") &&
-        !Is(NJDNode_get_pos_group1(node->prev), "数") &&
-        !Is(NJDNode_get_pos(node->prev), "接頭詞")) {
-      NJDNode_set_chain_flag(node, 0);
-      continue;
-    }
-    if (node->prev && Is(NJDNode_get_ctype(node), "特殊・タ") &&
-        Is(NJDNode_get_pos(node->prev), "動詞")) {
-      NJDNode_set_chain_rule(node, "*");
-      continue;
-    }
-    if (node->prev && Is(NJDNode_get_pos(node), "動詞") &&
-        Is(NJDNode_get_pos_group1(node), "非自立") &&
-        Is(NJDNode_get_orig(node), "いる") &&
-        Is(NJDNode_get_pos_group1(node->prev), "接続助詞")) {
-      NJDNode_set_chain_flag(node, 1);
-      NJDNode_set_chain_rule(node, "*");
-      continue;
-    }
-    if (!node->prev || !Is(NJDNode_get_pos(node), "名詞") ||
-        !Is(NJDNode_get_pos_group1(node), "非自立")) {
-      continue;
-    }
-    const char* string = NJDNode_get_string(node);
-    const char* before = NJDNode_get_pos(node->prev);
-    if ((Is(string, "の") || Is(string, "ん")) &&
-        (Is(before, "動詞") || Is(before, "助動詞") || Is(before, "形容詞"))) {
-      NJDNode_set_chain_flag(node, 1);
-      NJDNode_set_chain_rule(node, "動詞%F2@1/助動詞%F2@1/形容詞%F2@-1");
-    }
-  }
-}
-
-// The forms なく and なけれ of ない after a heiban verb put the nucleus on
-// their first mora (買わなくて カワナ]クテ, 買わなければ カワナ]ケレバ);
-// Open JTalk's rule for ない leaves them heiban. After an accented verb
-// its rule is right (書かなくて カカ]ナクテ).
-void AccentNakuAfterHeibanVerbs(NJD* njd) {
-  NJDNode* top = nullptr;
-  int morae = 0;
-  for (NJDNode* node = njd->head; node; node = node->next) {
-    if (!top || NJDNode_get_chain_flag(node) != 1) {
-      top = node;
-      morae = 0;
-    } else if (Is(NJDNode_get_ctype(node), "特殊・ナイ") &&
-               (Is(NJDNode_get_cform(node), "連用テ接続") ||
-                Is(NJDNode_get_cform(node), "仮定形")) &&
-               Is(NJDNode_get_pos(node->prev), "動詞") &&
-               NJDNode_get_acc(top) == 0) {
-      NJDNode_set_acc(top, morae + 1);
-    }
-    morae += NJDNode_get_mora_size(node);
-  }
-}
-
 }  // namespace
 
 std::vector<AccentPhrase> AccentPhrasesFromWords(
@@ -154,9 +78,9 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   njd_set_pronunciation(njd.get());
   if (fillReadings) njd_set_digit(njd.get());
   njd_set_accent_phrase(njd.get());
-  JoinAttachedWords(njd.get());
+  AdjustAccentPhrases(njd.get());
   njd_set_accent_type(njd.get());
-  AccentNakuAfterHeibanVerbs(njd.get());
+  AdjustAccentTypes(njd.get());
   njd_set_unvoiced_vowel(njd.get());
   njd_set_long_vowel(njd.get());
 
