@@ -425,6 +425,13 @@ class Reader {
 
   static constexpr std::size_t kLongestRun = 200;
 
+  // Whether `i` comes right after ASCII digits, or after them and spaces
+  // (2 から 4: から a particle after the number, not a conjunction).
+  bool FollowsDigits(std::size_t i) const {
+    while (i > 0 && text_[i - 1] == U' ') --i;
+    return i > 0 && IsAsciiDigit(text_[i - 1]);
+  }
+
   // A run right after a number in digits, analysed as the dictionary sees
   // it after a numeral (7時に: 時 a counter, not 時に "at times"; 5時頃 ゴロ,
   // not 時 トキ and 頃 コロ): with 三 before it, which is then left out; as
@@ -457,7 +464,7 @@ class Reader {
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
     std::vector<Morpheme> morphemes =
-        pending_ ? AnalyzeAfterNumber(run) : analyze_(run);
+        FollowsDigits(i) ? AnalyzeAfterNumber(run) : analyze_(run);
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
     std::erase_if(morphemes, [&](const Morpheme& m) {
