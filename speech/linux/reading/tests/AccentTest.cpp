@@ -78,6 +78,7 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"3です", "^サ[ンデ]ス$"},
       {"車5台が", "^ク[ルマ#ゴ]ダイガ$"},      // a number starts a phrase
       {"2024年", "^ニ[センニジューヨ]ネン$"},  // one phrase, not four
+      {"2 から 4 を", "^ニ]カラ#ヨ]ンヲ$"},    // から a particle
       // Phrases, pauses and a question.
       {"雨、飴", "^ア]メ_ア[メ$"},
       {"雨？", "^ア]メ?"},
