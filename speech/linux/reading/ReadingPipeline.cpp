@@ -425,19 +425,27 @@ class Reader {
 
   static constexpr std::size_t kLongestRun = 200;
 
-  // Whether `i` comes right after ASCII digits, or after them and spaces
-  // (2 から 4: から a particle after the number, not a conjunction).
-  bool FollowsDigits(std::size_t i) const {
+  // What the analyser is shown before a run that follows ASCII digits or
+  // letters (and spaces), as the dictionary would see them: a numeral or a
+  // full-width letter (2 から 4: から a particle, not a conjunction; a と b:
+  // と a particle). Nothing before any other run.
+  char32_t ContextBefore(std::size_t i) const {
     while (i > 0 && text_[i - 1] == U' ') --i;
-    return i > 0 && IsAsciiDigit(text_[i - 1]);
+    if (i == 0) return 0;
+    if (IsAsciiDigit(text_[i - 1])) return U'三';
+    if (IsAsciiLetter(text_[i - 1])) return U'Ａ';
+    return 0;
   }
 
-  // A run right after a number in digits, analysed as the dictionary sees
-  // it after a numeral (7時に: 時 a counter, not 時に "at times"; 5時頃 ゴロ,
-  // not 時 トキ and 頃 コロ): with 三 before it, which is then left out; as
-  // it stands when 三 joins the word after it (三日本人 as 三日 本人).
-  std::vector<Morpheme> AnalyzeAfterNumber(std::u32string_view run) {
-    std::vector<Morpheme> morphemes = analyze_(U"三" + std::u32string(run));
+  // The run analysed behind `context`, which is then left out (7時に: 時 a
+  // counter after 三, not 時に "at times"; 5時頃 ゴロ, not 時 トキ and 頃
+  // コロ); as it stands when the context joins the word after it (三日本人
+  // as 三日 本人).
+  std::vector<Morpheme> AnalyzeInContext(std::u32string_view run,
+                                         char32_t context) {
+    if (context == 0) return analyze_(run);
+    std::vector<Morpheme> morphemes =
+        analyze_(std::u32string(1, context) + std::u32string(run));
     if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
       return analyze_(run);
     }
@@ -463,8 +471,7 @@ class Reader {
     end = RunEnd(i, end);
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
-    std::vector<Morpheme> morphemes =
-        FollowsDigits(i) ? AnalyzeAfterNumber(run) : analyze_(run);
+    std::vector<Morpheme> morphemes = AnalyzeInContext(run, ContextBefore(i));
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
     std::erase_if(morphemes, [&](const Morpheme& m) {
