@@ -43,13 +43,13 @@ void FixKnownMisreadings(std::u32string_view run,
     if (surface == U"値" && m.pronunciation == U"ネ" &&
         !SpeaksOfPrice(run.substr(m.end))) {
       m.pronunciation = U"アタイ";
-    } else if (surface == U"何" && m.pronunciation == U"ナニ" && next) {
-      const std::u32string_view nextSurface = Surface(run, *next);
-      if (nextSurface == U"色") {
-        next->pronunciation = U"イロ";
-      } else if (TakesNan(*next, nextSurface)) {
-        m.pronunciation = U"ナン";
-      }
+    } else if (surface == U"何" && next && Surface(run, *next) == U"色") {
+      // naist-jdic reads it as a counter, ナンショク.
+      m.pronunciation = U"ナニ";
+      next->pronunciation = U"イロ";
+    } else if (surface == U"何" && m.pronunciation == U"ナニ" && next &&
+               TakesNan(*next, Surface(run, *next))) {
+      m.pronunciation = U"ナン";
     }
   }
 }

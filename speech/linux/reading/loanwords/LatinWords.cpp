@@ -1,5 +1,8 @@
 #include "speech/linux/reading/loanwords/LatinWords.h"
 
+#include <utf8.h>
+
+#include <iterator>
 #include <vector>
 
 #include "speech/linux/reading/LatinSpelling.h"
@@ -51,6 +54,17 @@ std::u32string CommonLetterSpelling(std::u32string_view kana) {
     }
   }
   return out;
+}
+
+// Field 8 of naist-jdic's features, the pronunciation.
+std::string_view PronunciationField(std::string_view feature) {
+  std::size_t start = 0;
+  for (int field = 0; field < 8; ++field) {
+    start = feature.find(',', start);
+    if (start == std::string_view::npos) return {};
+    ++start;
+  }
+  return feature.substr(start, feature.find(',', start) - start);
 }
 
 std::u32string Join(const std::vector<std::u32string>& parts) {
@@ -204,4 +218,25 @@ bool IsLatinLetter(char32_t c) { return IsUpper(c) || IsLower(c); }
 std::u32string ReadLatinWord(std::u32string_view word,
                              const LatinWordSources& sources) {
   return WordReader(sources).Read(word);
+}
+
+std::string LatinWordFeature(std::u32string_view word, std::u32string_view kana,
+                             const LatinWordSources& sources) {
+  if (!sources.feature || kana.empty() || word.size() > kLongestWord) return {};
+  const std::u32string said = CommonLetterSpelling(kana);
+  for (const std::u32string& form :
+       {std::u32string(word), Lower(word), Capitalised(word)}) {
+    std::string feature = sources.feature(form);
+    const std::string_view pronunciation = PronunciationField(feature);
+    if (pronunciation.empty() ||
+        !utf8::is_valid(pronunciation.begin(), pronunciation.end())) {
+      continue;
+    }
+    std::u32string entry;
+    utf8::unchecked::utf8to32(pronunciation.begin(), pronunciation.end(),
+                              std::back_inserter(entry));
+    // NHK: エヌエイチケイ in the dictionary, エヌエイチケー as we say it.
+    if (CommonLetterSpelling(entry) == said) return feature;
+  }
+  return {};
 }

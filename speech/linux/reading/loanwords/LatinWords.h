@@ -15,6 +15,9 @@ struct LatinWordSources {
   std::function<std::u32string(std::u32string_view)> dictionary;
   // English pronunciation turned into katakana by rule; any case.
   std::function<std::u32string(std::u32string_view)> english;
+  // The dictionary entry's features (naist-jdic's fields, with its accent)
+  // for a word as `dictionary` is given it, or empty.
+  std::function<std::string(std::u32string_view)> feature;
 };
 
 // True for a-z, A-Z.
@@ -35,4 +38,11 @@ bool IsLatinLetter(char32_t c);
 // Acronyms the dictionary knows are read with the same letter names as
 // those it does not (OK オーケー, not オーケイ).
 std::u32string ReadLatinWord(std::u32string_view word,
+                             const LatinWordSources& sources);
+
+// The features of the dictionary entry that `word` was read as `kana`
+// from, looked up in the same cases as ReadLatinWord does; empty when the
+// reading is not one entry's pronunciation (a compound, English rules,
+// letter names).
+std::string LatinWordFeature(std::u32string_view word, std::u32string_view kana,
                              const LatinWordSources& sources);
