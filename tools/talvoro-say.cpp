@@ -84,7 +84,7 @@ int ListVoices() {
     return kExitSpeechUnavailable;
   }
   for (const LinuxVoiceDescription& voice : voices)
-    std::cout << voice.espeakName << '\t' << voice.attributes << '\n';
+    std::cout << voice.id << '\t' << voice.attributes << '\n';
   return FinishOutput();
 }
 
