@@ -7,6 +7,23 @@ namespace {
 
 // Audio handed on in pieces of 10 ms at 48 kHz.
 constexpr std::size_t kPieceSamples = 480;
+// Of the silence that opens every clause (about 215 ms for Mei), this much
+// is kept: the rest would only delay the first sound and, between clauses,
+// add to the silence that ends the clause before.
+constexpr double kLeadingSilenceKeptSeconds = 0.05;
+
+// Samples of the silence label that opens the utterance beyond the part
+// kept; the state durations are known once HTS Engine has begun to vocode.
+std::size_t OpeningSilenceToDrop(HTS_Engine& engine) {
+  std::size_t frames = 0;
+  for (std::size_t state = 0; state < HTS_Engine_get_nstate(&engine); ++state)
+    frames += HTS_Engine_get_state_duration(&engine, state);
+  const std::size_t samples = frames * HTS_Engine_get_fperiod(&engine);
+  const auto kept = static_cast<std::size_t>(
+      kLeadingSilenceKeptSeconds *
+      static_cast<double>(HTS_Engine_get_sampling_frequency(&engine)));
+  return samples > kept ? samples - kept : 0;
+}
 
 // The synthesis under way on this thread: HTS Engine calls back into
 // HTS_Audio_write below from inside HTS_Engine_synthesize_from_strings.
@@ -16,7 +33,18 @@ struct SynthesisRun {
   std::int16_t piece[kPieceSamples];
   std::size_t filled = 0;
   std::size_t delivered = 0;  // samples that reached the hook
+  bool opensWithSilence = false;
+  std::size_t skip = 0;  // of the opening silence, samples to drop
   bool stopped = false;
+
+  // Takes one sample, in order from the clause's start.
+  void Take(std::int16_t sample) {
+    if (delivered == 0 && opensWithSilence)
+      skip = OpeningSilenceToDrop(*engine);
+    if (delivered++ < skip) return;
+    piece[filled++] = sample;
+    if (filled == kPieceSamples) Deliver();
+  }
 
   void Deliver() {
     if (filled == 0 || stopped) return;
@@ -42,9 +70,7 @@ thread_local SynthesisRun* t_run = nullptr;
 extern "C" void HTS_Audio_write(HTS_Audio* audio, short sample) {
   SynthesisRun* run = t_run;
   if (run == nullptr || audio != &run->engine->audio || run->stopped) return;
-  ++run->delivered;
-  run->piece[run->filled++] = sample;
-  if (run->filled == kPieceSamples) run->Deliver();
+  run->Take(sample);
 }
 
 double HtsSpeedForRate(std::int32_t rate) {
@@ -64,6 +90,7 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
   }
   voice->sampleRate_ =
       static_cast<int>(HTS_Engine_get_sampling_frequency(&voice->engine_));
+  voice->framePeriod_ = HTS_Engine_get_fperiod(&voice->engine_);
   // A buffer size above 0 makes the engine pass each sample to
   // HTS_Audio_write; the value itself means nothing without a device.
   HTS_Engine_set_audio_buff_size(&voice->engine_, kPieceSamples);
@@ -80,11 +107,18 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
   for (std::string& label : labels) lines.push_back(label.data());
 
   std::lock_guard<std::mutex> lock(mutex_);
-  HTS_Engine_set_speed(&engine_, HtsSpeedForRate(rate));
+  // The speed scales every frame alike, sounds and silences: a frame lasts
+  // fewer samples, the pitch stays. (HTS Engine's own speed setting would
+  // lengthen mostly the silences, whose durations vary most.)
+  HTS_Engine_set_fperiod(
+      &engine_, std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(
+                                             static_cast<double>(framePeriod_) /
+                                             HtsSpeedForRate(rate)))));
   HTS_Engine_set_stop_flag(&engine_, FALSE);
   SynthesisRun run;
   run.engine = &engine_;
   run.sink = &sink;
+  run.opensWithSilence = labels.front().find("-sil+") != std::string::npos;
   t_run = &run;
   const bool made =
       HTS_Engine_synthesize_from_strings(&engine_, lines.data(), lines.size());
@@ -95,9 +129,8 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
     const std::size_t total = HTS_Engine_get_nsamples(&engine_);
     for (std::size_t i = 0; i < total && !run.stopped; ++i) {
       const double sample = HTS_Engine_get_generated_speech(&engine_, i);
-      run.piece[run.filled++] =
-          static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0));
-      if (run.filled == kPieceSamples) run.Deliver();
+      run.Take(
+          static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
     }
     run.Deliver();
   }

@@ -33,8 +33,9 @@ class HtsVoice final : public VoiceSynthesizer {
   std::mutex mutex_;  // one synthesis at a time: HTS_Engine holds its state
   HTS_Engine engine_{};
   int sampleRate_ = 0;
+  std::size_t framePeriod_ = 0;  // the voice's own, in samples
 };
 
-// The speed factor HTS Engine is given for a rate of -10..10 (beyond counts
-// as the nearer end): 3^(rate/10).
+// The speed factor of a rate of -10..10 (beyond counts as the nearer end):
+// 3^(rate/10).
 double HtsSpeedForRate(std::int32_t rate);

@@ -2,6 +2,7 @@
 // check that keeps damaged voice files away from HTS Engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -122,35 +123,46 @@ class MeiVoice : public testing::Test {
     ASSERT_EQ(labels_.size(), 19u);
   }
 
-  // Synthesises the fixture at `rate`; its length in seconds.
-  double Seconds(int rate) {
-    std::size_t samples = 0;
-    EXPECT_TRUE(voice_->Synthesize(labels_, rate,
-                                   [&](const std::int16_t*, std::size_t count) {
-                                     samples += count;
-                                     return true;
-                                   }));
+  // Synthesises the fixture at `rate`; the samples.
+  std::vector<std::int16_t> Samples(int rate) {
+    std::vector<std::int16_t> samples;
+    EXPECT_TRUE(voice_->Synthesize(
+        labels_, rate, [&](const std::int16_t* data, std::size_t count) {
+          samples.insert(samples.end(), data, data + count);
+          return true;
+        }));
+    return samples;
+  }
+
+  double Seconds(std::size_t samples) const {
     return static_cast<double>(samples) / voice_->SampleRate();
+  }
+
+  // From the first to the last sample louder than a faint noise, in
+  // seconds: the speech without the silences around it.
+  double SpokenSeconds(const std::vector<std::int16_t>& samples) const {
+    auto loud = [](std::int16_t s) { return std::abs(int{s}) > 300; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    if (first == samples.end()) return 0;
+    return Seconds(static_cast<std::size_t>(last.base() - first));
   }
 
   std::unique_ptr<HtsVoice> voice_;
   std::vector<std::string> labels_;
 };
 
-TEST_F(MeiVoice, SpeaksTheLabelsAtFortyEightKilohertz) {
+TEST_F(MeiVoice, SpeaksTheLabelsWithTheirOpeningSilenceShortened) {
   EXPECT_EQ(voice_->SampleRate(), 48000);
-  int peak = 0;
-  std::size_t samples = 0;
-  ASSERT_TRUE(voice_->Synthesize(
-      labels_, 0, [&](const std::int16_t* data, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-          peak = std::max(peak, std::abs(int{data[i]}));
-        samples += count;
-        return true;
-      }));
-  // Debian's open_jtalk makes 1.73 s of these labels with this voice.
-  EXPECT_NEAR(static_cast<double>(samples) / 48000, 1.73, 0.02);
-  EXPECT_GT(peak, 3000);
+  const std::vector<std::int16_t> samples = Samples(0);
+  // Debian's open_jtalk makes 1.73 s of these labels with this voice, 215 ms
+  // of it the opening silence, of which 50 ms are kept.
+  EXPECT_NEAR(Seconds(samples.size()), 1.73 - 0.165, 0.005);
+  const auto first = std::find_if(samples.begin(), samples.end(),
+                                  [](std::int16_t s) { return s > 3000; });
+  ASSERT_NE(first, samples.end());
+  EXPECT_GT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.05);
+  EXPECT_LT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.15);
 }
 
 TEST_F(MeiVoice, AudioArrivesWhileTheRestIsStillBeingMade) {
@@ -178,16 +190,16 @@ TEST_F(MeiVoice, ASinkThatSaysStopEndsTheSynthesisAtOnce) {
                                   }));
   EXPECT_EQ(samples, 480u);
   // The voice is fine afterwards.
-  EXPECT_NEAR(Seconds(0), 1.73, 0.02);
+  EXPECT_NEAR(Seconds(Samples(0).size()), 1.565, 0.005);
 }
 
-TEST_F(MeiVoice, RateScalesTheLengthThreefoldEachWay) {
-  const double normal = Seconds(0);
-  const double fast = Seconds(10);
-  const double slow = Seconds(-10);
-  EXPECT_NEAR(normal / fast, 3.0, 0.3) << fast;
+TEST_F(MeiVoice, RateScalesTheSpeechThreefoldEachWay) {
+  const double normal = SpokenSeconds(Samples(0));
+  const double fast = SpokenSeconds(Samples(10));
+  const double slow = SpokenSeconds(Samples(-10));
+  EXPECT_NEAR(normal / fast, 3.0, 0.3) << normal << " " << fast;
   EXPECT_NEAR(slow / normal, 3.0, 0.3) << slow;
-  EXPECT_NEAR(Seconds(25), fast, 0.01);  // beyond 10 counts as 10
+  EXPECT_NEAR(SpokenSeconds(Samples(25)), fast, 0.01);  // beyond 10 is 10
 }
 
 }  // namespace
