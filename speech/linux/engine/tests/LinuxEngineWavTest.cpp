@@ -12,6 +12,9 @@
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/engine/tests/EngineTestSupport.h"
+#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingClauses.h"
+#include "speech/linux/voices/hts/HtsVoice.h"
 
 namespace {
 
@@ -362,7 +365,9 @@ TEST(WavSpeech, NullTextIsRefused) {
   EXPECT_EQ(RunningState(*voice), SPRS_DONE);
 }
 
-TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
+// Texts of every kind of unit, controls, lone surrogates, markup and very
+// long runs.
+std::vector<std::u16string> AnyTexts() {
   std::mt19937 random(20121);
   const std::u16string alphabet =
       u"あア亜。、！？ー・〜ヶぁ0１Aa <>&;\r\n\t\u0000\xD800\xDC00\xFFFF\x7F";
@@ -381,9 +386,46 @@ TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
   texts.push_back(std::u16string(5000, u'ー'));
   texts.push_back(std::u16string(3000, u'\xD800'));
   texts.push_back(std::u16string(2000, u'あ'));  // one endless "word"
-  const WavContents wav =
-      SpeakToWav(texts, [](EngineVoice& v) { v.SetRate(10); });
+  return texts;
+}
+
+TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
+  // espeak-ng, which speaks all of it in a second or two.
+  const WavContents wav = SpeakToWav(
+      AnyTexts(), [](EngineVoice& v) { v.SetRate(10); }, "ja+f2");
   EXPECT_GT(wav.Seconds(), 1.0);
+}
+
+TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
+  // The clauses of a dozen of these texts and of the long runs, each one's
+  // labels through HTS Engine: the whole model lookup and parameter
+  // generation, and the vocoder up to its first sound (all of the sound
+  // of all the texts would take half a minute).
+  std::string error;
+  auto reader = JapaneseReader::Create(error);
+  ASSERT_TRUE(reader) << error;
+  auto mei =
+      HtsVoice::Load(TalvoroDataPath("voices/mei_normal.htsvoice"), error);
+  ASSERT_TRUE(mei) << error;
+  std::vector<std::u16string> texts = AnyTexts();
+  texts.erase(texts.begin() + 12, texts.end() - 3);
+  std::size_t clauses = 0, spoken = 0;
+  for (const std::u16string& text : texts) {
+    ForEachReadingClause(text, [&](std::u16string_view clause) {
+      const std::vector<std::string> labels = reader->FullContextLabels(clause);
+      ++clauses;
+      if (labels.empty()) return true;
+      std::size_t samples = 0;
+      mei->Synthesize(labels, 0, [&](const std::int16_t*, std::size_t count) {
+        samples += count;
+        return false;
+      });
+      spoken += samples > 0;
+      return true;
+    });
+  }
+  EXPECT_GT(clauses, 100u);
+  EXPECT_GT(spoken, clauses / 2);
 }
 
 // --- Pause, resume, purge and waiting, without a server --------------------
