@@ -315,7 +315,7 @@ int main() {
   std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
   PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
-           "heard; Mei opens with ~215 ms of silence");
+           "heard; clauses open with 25 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");

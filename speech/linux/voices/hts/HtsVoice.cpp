@@ -10,7 +10,7 @@ constexpr std::size_t kPieceSamples = 480;
 // Of the silence that opens every clause (about 215 ms for Mei), this much
 // is kept: the rest would only delay the first sound and, between clauses,
 // add to the silence that ends the clause before.
-constexpr double kLeadingSilenceKeptSeconds = 0.05;
+constexpr double kLeadingSilenceKeptSeconds = 0.025;
 
 // Samples of the silence label that opens the utterance beyond the part
 // kept; the state durations are known once HTS Engine has begun to vocode.

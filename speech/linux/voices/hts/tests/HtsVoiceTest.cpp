@@ -156,12 +156,12 @@ TEST_F(MeiVoice, SpeaksTheLabelsWithTheirOpeningSilenceShortened) {
   EXPECT_EQ(voice_->SampleRate(), 48000);
   const std::vector<std::int16_t> samples = Samples(0);
   // Debian's open_jtalk makes 1.73 s of these labels with this voice, 215 ms
-  // of it the opening silence, of which 50 ms are kept.
-  EXPECT_NEAR(Seconds(samples.size()), 1.73 - 0.165, 0.005);
+  // of it the opening silence, of which 25 ms are kept.
+  EXPECT_NEAR(Seconds(samples.size()), 1.73 - 0.19, 0.005);
   const auto first = std::find_if(samples.begin(), samples.end(),
                                   [](std::int16_t s) { return s > 3000; });
   ASSERT_NE(first, samples.end());
-  EXPECT_GT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.05);
+  EXPECT_GT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.025);
   EXPECT_LT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.15);
 }
 
@@ -190,7 +190,7 @@ TEST_F(MeiVoice, ASinkThatSaysStopEndsTheSynthesisAtOnce) {
                                   }));
   EXPECT_EQ(samples, 480u);
   // The voice is fine afterwards.
-  EXPECT_NEAR(Seconds(Samples(0).size()), 1.565, 0.005);
+  EXPECT_NEAR(Seconds(Samples(0).size()), 1.54, 0.005);
 }
 
 TEST_F(MeiVoice, RateScalesTheSpeechThreefoldEachWay) {
