@@ -13,6 +13,7 @@
 #include "speech/TextCleaning.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
+#include "tools/ProsodyOutput.h"
 #include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
@@ -25,6 +26,7 @@ struct Options {
   bool print = false;
   bool clean = false;
   bool reading = false;
+  bool prosody = false;
   bool voices = false;
   std::string table;
   bool noSubstitute = false;
@@ -99,6 +101,15 @@ int PrintReading(std::u16string text) {
   return FinishOutput();
 }
 
+int PrintProsody(const std::u16string& text) {
+  std::string error;
+  if (!WriteProsody(text, std::cout, error)) {
+    std::cerr << "talvoro-say: cannot read the text: " << error << '\n';
+    return kExitSpeechUnavailable;
+  }
+  return FinishOutput();
+}
+
 int PrintText(std::u16string text, const Options& options,
               TextEncoding encoding) {
   if (options.clean) CleanSpeechText(text);
@@ -133,6 +144,10 @@ int main(int argc, char** argv) {
       "--reading", options.reading,
       "Write the kana that would be voiced, a clause a line, instead of "
       "speaking");
+  auto* prosody = app.add_flag(
+      "--prosody", options.prosody,
+      "Write the accent phrases of each line (^ミ[ズヲ#マ[レ]ーシアカラ$) "
+      "instead of speaking");
   auto* voices =
       app.add_flag("--voices", options.voices,
                    "List the voice tokens with their attributes, and end");
@@ -153,8 +168,9 @@ int main(int argc, char** argv) {
   app.add_option("--wav", options.wav,
                  "Write the speech to this WAV file instead of playing it");
   app.add_option("text", options.words, "The text");
-  print->excludes(reading)->excludes(voices);
-  reading->excludes(voices);
+  print->excludes(reading)->excludes(voices)->excludes(prosody);
+  reading->excludes(voices)->excludes(prosody);
+  prosody->excludes(voices);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -166,7 +182,7 @@ int main(int argc, char** argv) {
 
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
-      !LinuxVoiceExists(options.voice)) {
+      !options.prosody && !LinuxVoiceExists(options.voice)) {
     std::string error;
     if (!CheckLinuxSpeech(error)) {
       std::cerr << "talvoro-say: cannot speak: " << error << '\n';
@@ -188,6 +204,7 @@ int main(int argc, char** argv) {
 
   if (options.print) return PrintText(std::move(text), options, encoding);
   if (options.reading) return PrintReading(std::move(text));
+  if (options.prosody) return PrintProsody(text);
 
   SpeakRequest request;
   request.text = std::move(text);

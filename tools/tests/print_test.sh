@@ -51,5 +51,12 @@ mkdir dir.ini
 "$say" --print x >/dev/full 2>err.txt; check "output not written" 1 $?
 check "output not written message" "talvoro-say: cannot write to standard output" "$(cat err.txt)"
 
+# --prosody: one notation line for each input line (CR LF too), after the
+# substitution table.
+check "--prosody a line for each line" "$(printf '^ア]メ$\n\n^ア[メ?')" \
+  "$(printf '雨\r\n\n飴？' | "$say" --prosody --no-substitute)"
+check "--prosody after substitution" "$("$say" --prosody --no-substitute きょうわ)" \
+  "$("$say" --prosody 今日は)"
+
 [ "$failures" -eq 0 ] && echo "talvoro-say --print: all checks passed"
 exit "$failures"

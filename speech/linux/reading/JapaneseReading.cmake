@@ -39,6 +39,19 @@ function(talvoro_japanese_reading_targets)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
   talvoro_warnings(talvoro_reading_rules)
 
+  # Our corrections to naist-jdic's readings (行末 ギョーマツ, not ユクスエ):
+  # a MeCab user dictionary beside the system one in the data folder.
+  find_program(MECAB_DICT_INDEX mecab-dict-index
+    PATHS /usr/lib/mecab /usr/libexec/mecab REQUIRED)
+  set(corrections ${TALVORO_DATA_DIR}/naist-jdic/corrections.dic)
+  add_custom_command(OUTPUT ${corrections}
+    COMMAND ${MECAB_DICT_INDEX} -d ${TALVORO_DATA_DIR}/naist-jdic
+            -u ${corrections} -f utf-8 -t utf-8
+            ${dir}/data/naist-jdic-corrections.csv > /dev/null
+    DEPENDS ${dir}/data/naist-jdic-corrections.csv
+    COMMENT "Compiling the corrections to naist-jdic")
+  add_custom_target(talvoro_naist_jdic_corrections ALL DEPENDS ${corrections})
+
   add_library(talvoro_japanese_reading STATIC
     ${dir}/JapaneseReading.cpp
     ${dir}/KanjiReadings.cpp
@@ -50,5 +63,6 @@ function(talvoro_japanese_reading_targets)
     PUBLIC talvoro_reading_rules
     PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp)
   talvoro_warnings(talvoro_japanese_reading)
+  add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

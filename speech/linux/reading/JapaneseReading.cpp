@@ -48,7 +48,7 @@ std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
   for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
     std::vector<NjdWordLine> lines;
     for (const SpokenWord& word : ComposeSpokenWords(piece, analyze)) {
-      if (std::string line = NjdLineFor(word); !line.empty()) {
+      for (std::string& line : NjdLinesFor(word)) {
         lines.push_back(std::move(line));
       }
     }

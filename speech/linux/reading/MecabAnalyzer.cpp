@@ -3,7 +3,9 @@
 #include <mecab.h>
 #include <utf8.h>
 
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/KanaRules.h"
@@ -13,9 +15,16 @@ namespace {
 
 // The accent dictionary naist-jdic, always named: the system's default
 // MeCab dictionary may be another one. Its folder in the data directory
-// holds the dicrc that Debian's copy lacks.
+// holds the dicrc that Debian's copy lacks, and our corrections to its
+// readings.
 std::string ModelArguments() {
-  return "-r /dev/null -d " + TalvoroDataPath("naist-jdic").string();
+  const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
+  std::string arguments = "-r /dev/null -d " + folder.string();
+  if (std::error_code error;
+      std::filesystem::exists(folder / "corrections.dic", error)) {
+    arguments += " -u " + (folder / "corrections.dic").string();
+  }
+  return arguments;
 }
 
 std::vector<std::string_view> SplitFeature(std::string_view feature) {

@@ -54,6 +54,7 @@ void PhraseWriter::Append(std::u32string_view kana, WordRole role,
       continue;
     }
     word_ += c;
+    if (!keepWords_) continue;
     if (startWord && c == U'ー' && !words_.empty() &&
         words_.back().role != WordRole::Pause &&
         words_.back().role != WordRole::Question) {
@@ -73,7 +74,7 @@ void PhraseWriter::AddPause(Pause pause) {
   Flush();
   pending_ = std::max(pending_, pause);
   monthJustRead_ = false;
-  if (pause == Pause::None || words_.empty()) return;
+  if (!keepWords_ || pause == Pause::None || words_.empty()) return;
   const WordRole role =
       pause == Pause::Question ? WordRole::Question : WordRole::Pause;
   SpokenWord& last = words_.back();

@@ -14,6 +14,9 @@ enum class Pause { None, Clause, Sentence, Exclamation, Question };
 
 class PhraseWriter {
  public:
+  // Keeps the spoken words (TakeWords) only when `keepWords`.
+  explicit PhraseWriter(bool keepWords = false) : keepWords_(keepWords) {}
+
   // The next kana start a new phrase.
   void StartWord() { Flush(); }
 
@@ -46,6 +49,7 @@ class PhraseWriter {
   std::u32string text_;
   std::u32string word_;
   std::vector<SpokenWord> words_;
+  bool keepWords_ = false;
   Pause pending_ = Pause::None;
   bool monthJustRead_ = false;
 };

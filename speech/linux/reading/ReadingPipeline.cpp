@@ -102,7 +102,8 @@ struct PendingNumber {
 
 class Reader {
  public:
-  explicit Reader(const MorphemeAnalyzer& analyze) : analyze_(analyze) {}
+  Reader(const MorphemeAnalyzer& analyze, bool keepWords)
+      : analyze_(analyze), writer_(keepWords) {}
 
   std::string Read(std::u16string_view text) {
     text_ = FoldForReading(text);
@@ -323,7 +324,8 @@ class Reader {
   // A number and its counter: the numeral and the counter are two spoken
   // words, cut where the counter's sound change starts (サン|ボン, イ|ッポン),
   // so that the counter's accent rule applies; a reading that changes
-  // from its first kana (ツイタチ) is one word.
+  // from its first kana and does not end in the counter's kana (ツイタチ)
+  // is one word.
   void AppendNumber(const WrittenNumber& number, const CounterRule* counter,
                     bool afterMonth = false) {
     const std::u32string full = ReadNumber(number, counter, afterMonth);
@@ -339,6 +341,18 @@ class Reader {
     while (cut > 0 && cut < full.size() &&
            CountMorae(full.substr(cut, 1)) == 0) {
       --cut;  // a small kana stays with its mora
+    }
+    if (cut == 0) {
+      // 7時 シチジ: the numeral is read otherwise before this counter; the
+      // counter is still its usual kana at the end.
+      for (std::u32string_view kana :
+           {counter->plain, counter->afterSokuon, counter->afterN}) {
+        if (!kana.empty() && kana.size() < full.size() &&
+            std::u32string_view(full).ends_with(kana)) {
+          cut = full.size() - kana.size();
+          break;
+        }
+      }
     }
     if (cut == 0 || cut == full.size()) {
       writer_.Append(full, WordRole::Numeral);
@@ -411,6 +425,38 @@ class Reader {
 
   static constexpr std::size_t kLongestRun = 200;
 
+  // Whether the run's first word, not a noun, has a counter at its start
+  // (時に "at times" after 7): after a number it is the counter. A noun
+  // keeps it (3日本人 is サン ニッポンジン).
+  static bool SwallowsACounter(std::u32string_view run,
+                               const std::vector<Morpheme>& morphemes) {
+    if (morphemes.empty() || morphemes[0].begin != 0 ||
+        morphemes[0].kind == MorphemeKind::Noun ||
+        morphemes[0].kind == MorphemeKind::Number) {
+      return false;
+    }
+    const CounterRule* rule = MatchCounter(run);
+    return rule && !rule->surface.empty() &&
+           morphemes[0].end > rule->surface.size();
+  }
+
+  // A run right after a number in digits, analysed as the dictionary sees
+  // it after a numeral: with 三 before it, which is then left out; as it
+  // stands when 三 joins the word after it.
+  std::vector<Morpheme> AnalyzeAfterNumber(std::u32string_view run) {
+    std::vector<Morpheme> morphemes = analyze_(U"三" + std::u32string(run));
+    if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
+      return analyze_(run);
+    }
+    morphemes.erase(morphemes.begin());
+    for (Morpheme& m : morphemes) {
+      if (m.begin == 0) return analyze_(run);
+      --m.begin;
+      --m.end;
+    }
+    return morphemes;
+  }
+
   std::size_t ReadJapanese(std::size_t i) {
     std::size_t end = i;
     while (end < text_.size()) {
@@ -425,6 +471,9 @@ class Reader {
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
     std::vector<Morpheme> morphemes = analyze_(run);
+    if (pending_ && SwallowsACounter(run, morphemes)) {
+      morphemes = AnalyzeAfterNumber(run);
+    }
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
     std::erase_if(morphemes, [&](const Morpheme& m) {
@@ -558,12 +607,12 @@ std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run) {
 
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
-  Reader reader(analyze);
+  Reader reader(analyze, false);
   return reader.Read(text);
 }
 
 std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const MorphemeAnalyzer& analyze) {
-  Reader reader(analyze);
+  Reader reader(analyze, true);
   return reader.ReadWords(text);
 }

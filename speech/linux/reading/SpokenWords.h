@@ -28,11 +28,12 @@ struct SpokenWord {
   std::u32string surface;
 };
 
-// The word as one line for Open JTalk's NJD ("surface,features" with
+// The word as lines for Open JTalk's NJD ("surface,features" with
 // accent/morae and chain rule), saying exactly `word.kana`: a dictionary
 // word keeps its part of speech, accent and chain rule, any other word
-// gets those of its role. Empty when there is nothing to say.
-std::string NjdLineFor(const SpokenWord& word);
+// gets those of its role. One line, or several for a very long word; none
+// when there is nothing to say.
+std::vector<std::string> NjdLinesFor(const SpokenWord& word);
 
 // The number of morae in katakana (small ャュョァィゥェォヮ and the
 // devoicing mark ’ are no morae of their own).

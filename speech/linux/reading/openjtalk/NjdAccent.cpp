@@ -61,12 +61,37 @@ bool Is(const char* value, const char* expected) {
   return value && std::strcmp(value, expected) == 0;
 }
 
-// Where speakers join what Open JTalk's phrase rules split: the
+// Where speakers cut or join otherwise than Open JTalk's phrase rules: a
+// number after a word starts a phrase; the
 // nominaliser の (ん) after a verb, auxiliary or adjective stays in their
 // phrase (ならないのです is one phrase, not ならない|のです), and after a
-// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス).
-void JoinNominalisers(NJD* njd) {
+// heiban verb or auxiliary it carries the nucleus (行くのです イクノ]デス);
+// いる after て or で stays with its verb and keeps the verb's accent
+// (住んでいる ス]ンデイル, 遊んでいる heiban); た and だ after a verb keep
+// it too (行った, 遊んだ heiban; Open JTalk makes them odaka).
+void JoinAttachedWords(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
+    // A number starts a phrase of its own (車|5台), unless a prefix (約,
+    // 第) or another part of the number comes before it.
+    if (node->prev && Is(NJDNode_get_pos_group1(node), "数") &&
+        !Is(NJDNode_get_pos_group1(node->prev), "数") &&
+        !Is(NJDNode_get_pos(node->prev), "接頭詞")) {
+      NJDNode_set_chain_flag(node, 0);
+      continue;
+    }
+    if (node->prev && Is(NJDNode_get_ctype(node), "特殊・タ") &&
+        Is(NJDNode_get_pos(node->prev), "動詞")) {
+      NJDNode_set_chain_rule(node, "*");
+      continue;
+    }
+    if (node->prev && Is(NJDNode_get_pos(node), "動詞") &&
+        Is(NJDNode_get_pos_group1(node), "非自立") &&
+        Is(NJDNode_get_orig(node), "いる") &&
+        Is(NJDNode_get_pos_group1(node->prev), "接続助詞")) {
+      NJDNode_set_chain_flag(node, 1);
+      NJDNode_set_chain_rule(node, "*");
+      continue;
+    }
     if (!node->prev || !Is(NJDNode_get_pos(node), "名詞") ||
         !Is(NJDNode_get_pos_group1(node), "非自立")) {
       continue;
@@ -122,7 +147,7 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   njd_set_pronunciation(njd.get());
   if (fillReadings) njd_set_digit(njd.get());
   njd_set_accent_phrase(njd.get());
-  JoinNominalisers(njd.get());
+  JoinAttachedWords(njd.get());
   njd_set_accent_type(njd.get());
   AccentNakuAfterHeibanVerbs(njd.get());
   njd_set_unvoiced_vowel(njd.get());

@@ -51,6 +51,11 @@ TEST_F(JapaneseReadingTest, SpeaksThePronunciationInPhrases) {
       {"お茶を飲みたい", "オチャオ ノミタイ"},
       {"ヲオーク", "オオオク"},
       {"ヴァイオリンを弾く", "バイオリンオ ヒク"},
+      // Where our corrections overrule naist-jdic (ユクスエ, コモンジ, は行).
+      {"行末まで", "ギョーマツマデ"},
+      {"小文字の", "コモジノ"},
+      {"Uは行全体の", "ユーワ ギョーゼンタイノ"},
+      {"7時に起きる", "シチジニ オキル"},  // 時 a counter, not 時に
   };
   for (const SentenceCase& c : cases) {
     EXPECT_EQ(Read(c.text), c.reading) << c.text;
@@ -87,7 +92,7 @@ TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
       {"αとΩ", "アルファト オメガ"},
-      {"鬱", "ウツ"},  // unknown to ipadic alone: KANJIDIC reads it
+      {"鬱", "ウツ"},  // the dictionary or else KANJIDIC reads it
       {"𠮷", ""},      // unknown to both: skipped, never spelled
       {"😀です", "デス"},
       {"※★", ""},

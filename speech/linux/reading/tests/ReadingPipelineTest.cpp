@@ -165,4 +165,57 @@ TEST(ComposeReading, IgnoresMorphemesOutsideTheRun) {
   EXPECT_EQ(ComposeReading(u"あい", std::cref(mecab)), "アイ");
 }
 
+// The spoken words, written as role:kana with | between them.
+std::string SpokenPlain(std::u16string_view text) {
+  std::string out;
+  for (const SpokenWord& word :
+       ComposeSpokenWords(text, AnalyzeCharacterByCharacter)) {
+    if (!out.empty()) out += '|';
+    switch (word.role) {
+      case WordRole::Numeral:
+        out += "N:";
+        break;
+      case WordRole::Counter:
+        out += "C:";
+        break;
+      case WordRole::Particle:
+        out += "P:";
+        break;
+      case WordRole::Pause:
+        out += "、";
+        break;
+      case WordRole::Question:
+        out += "？";
+        break;
+      case WordRole::Dictionary:
+      case WordRole::Noun:
+        break;
+    }
+    out += Utf8(word.kana);
+  }
+  return out;
+}
+
+TEST(ComposeSpokenWords, GivesTheAccentStepWordsWithTheirRoles) {
+  const PlainCase cases[] = {
+      // A counter's sound change starts the counter word; a reading that
+      // changes from the start stays whole unless it ends in the counter.
+      {u"3本", "N:サン|C:ボン"},
+      {u"1本", "N:イ|C:ッポン"},
+      {u"20日", "N:ハツカ"},
+      {u"7時", "N:シチ|C:ジ"},
+      {u"3〜5個", "N:サン|P:カラ|N:ゴ|C:コ"},
+      {u"50%", "N:ゴジュ|C:ッパーセント"},
+      // Pauses between words, none at the start, one for a run of them;
+      // a question marks its pause.
+      {u"、あ、。い？", "あ|、|い|？"},
+      {u"ね〜", "ねー"},  // kana as written, made speakable later
+      {u"abc", "エービーシー"},
+      {u"", ""},
+  };
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(SpokenPlain(c.text), c.reading) << Utf8(Utf16ToUtf32(c.text));
+  }
+}
+
 }  // namespace
