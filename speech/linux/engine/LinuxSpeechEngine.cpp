@@ -1,6 +1,7 @@
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 
 #include <algorithm>
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -136,8 +137,10 @@ class LinuxTokenCategory final : public EngineTokenCategory {
 
 class LinuxSpeechEngine final : public SpeechEngine {
  public:
+  // `voices` may still be loading: the engine waits for them when it first
+  // needs them.
   LinuxSpeechEngine(const LinuxEngineOptions& options,
-                    std::vector<CatalogVoice> voices,
+                    std::shared_future<std::vector<CatalogVoice>> voices,
                     std::shared_ptr<WavFile> wavFile, int wavSampleRate)
       : options_(options),
         voices_(std::move(voices)),
@@ -166,14 +169,14 @@ class LinuxSpeechEngine final : public SpeechEngine {
   std::shared_ptr<EngineBackend> Backend() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (backend_) return backend_;
-    if (voices_.empty()) return nullptr;
+    if (voices_.get().empty()) return nullptr;
     std::string error;
     std::unique_ptr<JapaneseReader> reader = JapaneseReader::Create(error);
     if (!reader) return nullptr;
     auto backend = std::make_shared<EngineBackend>();
     backend->options = options_;
     backend->options.volume = std::clamp(options_.volume, 0, 100);
-    backend->voices = voices_;
+    backend->voices = voices_.get();
     backend->preferredVoice =
         options_.preferredVoice.empty()
             ? -1
@@ -186,7 +189,7 @@ class LinuxSpeechEngine final : public SpeechEngine {
   }
 
   const LinuxEngineOptions options_;
-  const std::vector<CatalogVoice> voices_;
+  const std::shared_future<std::vector<CatalogVoice>> voices_;
   const std::shared_ptr<WavFile> wavFile_;
   const int wavSampleRate_;
   std::mutex mutex_;
@@ -197,6 +200,16 @@ class LinuxSpeechEngine final : public SpeechEngine {
 
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error) {
+  if (options.wavPath.empty() && options.preferredVoice.empty()) {
+    // Nothing to decide now: the voices (some 70 ms of checking and loading)
+    // load while the program starts.
+    std::shared_future<std::vector<CatalogVoice>> voices =
+        std::async(std::launch::async, [options] {
+          return EngineVoices(options);
+        }).share();
+    return std::make_unique<LinuxSpeechEngine>(options, std::move(voices),
+                                               nullptr, 0);
+  }
   std::vector<CatalogVoice> voices = EngineVoices(options);
   int starting = voices.empty() ? -1 : 0;
   if (!voices.empty() && !options.preferredVoice.empty()) {
@@ -214,8 +227,10 @@ std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     wavFile = WavFile::Create(options.wavPath, wavRate, error);
     if (!wavFile) return nullptr;
   }
-  return std::make_unique<LinuxSpeechEngine>(options, std::move(voices),
-                                             std::move(wavFile), wavRate);
+  std::promise<std::vector<CatalogVoice>> ready;
+  ready.set_value(std::move(voices));
+  return std::make_unique<LinuxSpeechEngine>(
+      options, ready.get_future().share(), std::move(wavFile), wavRate);
 }
 
 bool CheckLinuxSpeech(std::string& error) {

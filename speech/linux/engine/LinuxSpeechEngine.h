@@ -32,7 +32,8 @@ struct LinuxEngineOptions {
   std::string voiceFolder;
   // Told once, when the voice folder is first looked at, of each HTS voice
   // file that is missing, truncated or damaged (those voices are left out);
-  // empty: the message goes to standard error.
+  // empty: the message goes to standard error. May be called on a thread
+  // of the engine's.
   std::function<void(const std::string& message)> onVoiceProblem;
   // The PulseAudio server to use; empty: the default (PULSE_SERVER, then
   // the user's server).
