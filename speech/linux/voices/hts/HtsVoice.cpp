@@ -50,7 +50,7 @@ struct SynthesisRun {
     if (filled == 0 || stopped) return;
     if (!(*sink)(piece, filled)) {
       stopped = true;
-      // HTS Engine tests the flag between frames: it ends within 5 ms.
+      // HTS Engine tests the flag between frames: it ends within a frame.
       HTS_Engine_set_stop_flag(engine, TRUE);
     }
     filled = 0;
