@@ -178,7 +178,9 @@ TEST_F(MeiVoice, AudioArrivesWhileTheRestIsStillBeingMade) {
   const auto end = Clock::now();
   ASSERT_TRUE(first);
   EXPECT_GT(pieces, 100u);  // 10 ms pieces, not the clause at once
-  EXPECT_LT(*first - start, (end - start) / 3);
+  // Half-way at most: the state and parameter generation for the whole
+  // clause and the opening silence come first.
+  EXPECT_LT(*first - start, (end - start) / 2);
 }
 
 TEST_F(MeiVoice, ASinkThatSaysStopEndsTheSynthesisAtOnce) {
