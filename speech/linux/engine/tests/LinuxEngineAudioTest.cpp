@@ -101,7 +101,8 @@ TEST_F(AudioServerTest, EachKindOfVoiceIsHeardAtItsOwnRate) {
   };
   const auto mei = heardWith(false);
   const auto espeak = heardWith(true);
-  // 1.73 s with Mei's silences at both ends, 1.64 s for espeak-ng (WAV).
+  // Sound heard, without the silences around it (Mei's WAV file: 1.54 s
+  // with them, espeak-ng's 1.64 s).
   EXPECT_GT(mei, milliseconds(900));
   EXPECT_LT(mei, milliseconds(1700));
   EXPECT_GT(espeak, milliseconds(1100));

@@ -487,7 +487,7 @@ TEST(WavVoice, TextAfterAPurgeStartsClean) {
   }
   WavContents wav = ReadWav(path);
   ASSERT_GT(wav.Peak(), 3000);
-  wav.samples.resize(wav.sampleRate * 30 / 1000);  // espeak-ng starts silent
+  wav.samples.resize(wav.sampleRate * 20 / 1000);  // Mei opens with silence
   EXPECT_LT(wav.Peak(), 50);
 }
 
