@@ -90,7 +90,7 @@ int ListVoices() {
     return kExitSpeechUnavailable;
   }
   for (const LinuxVoiceDescription& voice : voices)
-    std::cout << voice.espeakName << '\t' << voice.attributes << '\n';
+    std::cout << voice.id << '\t' << voice.attributes << '\n';
   return FinishOutput();
 }
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv) try {
   app.add_option("--volume", options.volume, "Volume, 0 to 100")
       ->check(CLI::Range(0, 100));
   app.add_option("--voice", options.voice,
-                 "Voice to speak with, by name or espeak name (see --voices)");
+                 "Voice to speak with, by id or name (see --voices)");
   app.add_option("--wav", options.wav,
                  "Write the speech to this WAV file instead of playing it");
   app.add_option("text", options.words, "The text");
