@@ -152,7 +152,14 @@ class Reader {
                          });
       if (address.length) {
         EmitPending();
-        Word(address.kana);
+        // Each phrase of it (エグザンプル, ドット, ジェーピー) is said as a
+        // word of its own, not as one compound of the whole address.
+        std::u32string_view rest = address.kana;
+        while (!rest.empty()) {
+          const std::size_t space = rest.find(U' ');
+          Word(rest.substr(0, space));
+          rest.remove_prefix(space == rest.npos ? rest.size() : space + 1);
+        }
         return i + address.length;
       }
     }

@@ -115,9 +115,11 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
   for (const ProsodyCase& c : cases) {
     EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
   }
-  // The host of a web address, not its scheme or path.
+  // The host of a web address, not its scheme or path, a phrase for each
+  // of its words rather than one compound.
   const std::string address = Prosody("https://www.example.com/a?b=1");
-  EXPECT_NE(address.find("エ[グザンプル"), std::string::npos) << address;
+  EXPECT_NE(address.find("エ[グザンプル#ド[ット#コ[ム"), std::string::npos)
+      << address;
   EXPECT_EQ(address.find("エイチ"), std::string::npos) << address;
   // An HTS voice is given the same: NHK's labels hold its 7 morae with the
   // nucleus on the fifth.
