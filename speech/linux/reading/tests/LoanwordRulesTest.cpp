@@ -97,6 +97,53 @@ TEST(ReadLatinWord, ReadsAcronymsWithOneSetOfLetterNames) {
   }
 }
 
+// The small dictionary's entries with features, as naist-jdic writes them:
+// the pronunciation in field 8, then the accent.
+LatinWordSources SourcesWithFeatures() {
+  LatinWordSources sources = SmallSources();
+  sources.feature = [dictionary =
+                         sources.dictionary](std::u32string_view word) {
+    const std::string kana = Utf8(dictionary(word));
+    if (kana.empty()) return std::string();
+    return "名詞,固有名詞,一般,*,*,*," + Utf8(word) + "," + kana + "," + kana +
+           ",1/3,C1";
+  };
+  return sources;
+}
+
+TEST(LatinWordFeature, GivesTheEntryTheWordWasReadFrom) {
+  const LatinWordSources sources = SourcesWithFeatures();
+  struct Case {
+    std::u32string_view word;
+    std::string_view entry;  // the entry whose features come back; "" none
+  };
+  const Case cases[] = {
+      {U"Google", "Google"},
+      {U"google", "Google"},  // found capitalised, as ReadLatinWord finds it
+      {U"GOOGLE", "Google"},
+      {U"NHK", "NHK"},      // エヌエイチケイ said エヌ エイチケー
+      {U"OK", "OK"},        // オーケイ said オーケー
+      {U"GitHub", ""},      // a compound of two entries
+      {U"PDF", ""},         // letter names no entry has
+      {U"desktop", ""},     // the English rules
+      {U"SWIFT", "SWIFT"},  // the acronym's entry, not swift's
+  };
+  for (const Case& c : cases) {
+    const std::string feature =
+        LatinWordFeature(c.word, ReadLatinWord(c.word, sources), sources);
+    if (c.entry.empty()) {
+      EXPECT_EQ(feature, "") << Utf8(c.word);
+    } else {
+      EXPECT_NE(feature.find("," + std::string(c.entry) + ","),
+                std::string::npos)
+          << Utf8(c.word) << ": " << feature;
+    }
+  }
+  // Not an entry's pronunciation: no features, whatever the spelling.
+  EXPECT_EQ(LatinWordFeature(U"Google", U"ゴーグル", sources), "");
+  EXPECT_EQ(LatinWordFeature(U"Google", U"グーグル", SmallSources()), "");
+}
+
 TEST(ReadLatinWord, SpellsWithoutSources) {
   EXPECT_EQ(Utf8(ReadLatinWord(U"Java", {})), "ジェー エーブイ エー");
 }
