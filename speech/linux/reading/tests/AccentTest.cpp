@@ -100,10 +100,10 @@ std::string LabelField(const std::string& label, const std::string& from) {
   return label.substr(begin, label.find('/', begin) - begin);
 }
 
-// Latin words, acronyms, addresses and emoji are said as the loanword
-// layers read them, with the dictionary's accent where it has the word
-// (naist-jdic's ｉＰｈｏｎｅ 3/5, ＮＨＫ 5/7, our loanwords.csv's ＧｉｔＨｕｂ
-// 3/5) and as phrases of their own where it does not.
+// Latin words, acronyms, addresses, emoji and known misreadings are said as
+// the loanword layers read them, with the dictionary's accent where it has the
+// word (naist-jdic's ｉＰｈｏｎｅ 3/5, ＮＨＫ 5/7, our loanwords.csv's
+// ＧｉｔＨｕｂ 3/5) and as phrases of their own where it does not.
 TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
   const ProsodyCase cases[] = {
       {"iPhoneを買う", "^ア[イフォ]ーンヲ#カ[ウ$"},
@@ -111,6 +111,7 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
       {"GitHubで公開", "^ギ[ット]ハブデ#コ[ーカイ$"},
       {"zzを", "^ゼ[ットゼットヲ$"},  // spelled: no dictionary accent
       {"😀", "^ニ[ッコ]リ#ワ[ラウ$"},
+      {"何色が", "^ナ[ニ]イロガ$"},  // a known misreading put right, ナンショク
   };
   for (const ProsodyCase& c : cases) {
     EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
