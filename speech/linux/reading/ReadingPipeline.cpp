@@ -313,6 +313,22 @@ class Reader {
         std::erase(said, U' ');
         writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
                                    std::move(feature), std::u32string(word)}});
+      } else if (std::vector<LatinWordPart> parts =
+                     LatinWordParts(word, kana, aids_.latin);
+                 !parts.empty()) {
+        // A compound of entries (GitHub = Git + Hub): one word of parts
+        // with their accents, which the accent step joins.
+        std::vector<SpokenWord> words;
+        for (LatinWordPart& part : parts) {
+          const WordRole role =
+              part.feature.empty() ? WordRole::Noun : WordRole::Dictionary;
+          words.push_back({std::move(part.kana),
+                           role,
+                           std::move(part.feature),
+                           {},
+                           !words.empty()});
+        }
+        writer_.AppendRead(kana, std::move(words));
       } else {
         writer_.Append(kana);
       }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a word is looked up in, first hit wins. Each takes the word as
 // written (ASCII) and returns katakana, or empty when it does not know it.
@@ -43,6 +44,20 @@ std::u32string ReadLatinWord(std::u32string_view word,
 // The features of the dictionary entry that `word` was read as `kana`
 // from, looked up in the same cases as ReadLatinWord does; empty when the
 // reading is not one entry's pronunciation (a compound, English rules,
-// letter names).
+// letter names) or the entry is no noun (a letter is a sign).
 std::string LatinWordFeature(std::u32string_view word, std::u32string_view kana,
                              const LatinWordSources& sources);
+
+struct LatinWordPart {
+  std::u32string kana;  // without the spaces espeak-ng is given
+  std::string feature;  // its dictionary entry's features, or empty
+};
+
+// The parts of a word that ReadLatinWord read as `kana` by splitting it
+// (at hyphens, dots and apostrophes, then where the case changes: GitHub =
+// Git + Hub), each with its entry's features when it is one, so that the
+// compound takes its accent from them. Empty when the word is not read
+// from two or more such parts.
+std::vector<LatinWordPart> LatinWordParts(std::u32string_view word,
+                                          std::u32string_view kana,
+                                          const LatinWordSources& sources);

@@ -110,12 +110,18 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
       {"NHKを見る", "^エ[ヌエイチ]ケーヲ#ミ]ル$"},
       {"GitHubで公開", "^ギ[ット]ハブデ#コ[ーカイ$"},
       {"zzを", "^ゼ[ットゼットヲ$"},  // spelled: no dictionary accent
+      // A compound of entries (Ｄｅｅｐ 1/3, Ｍｉｎｄ 1/4) takes one accent.
+      {"DeepMindを", "^ディ[ープマ]インドヲ$"},
       {"😀", "^ニ[ッコ]リ#ワ[ラウ$"},
       {"何色が", "^ナ[ニ]イロガ$"},  // a known misreading put right, ナンショク
   };
   for (const ProsodyCase& c : cases) {
     EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
   }
+  // A letter is a sign in the dictionary: the particle after it still
+  // joins its phrase.
+  const std::string letters = Prosody("xとy");
+  EXPECT_EQ(letters.find("#ト"), std::string::npos) << letters;
   // The host of a web address, not its scheme or path, a phrase for each
   // of its words rather than one compound.
   const std::string address = Prosody("https://www.example.com/a?b=1");

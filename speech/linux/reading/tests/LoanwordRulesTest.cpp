@@ -144,6 +144,31 @@ TEST(LatinWordFeature, GivesTheEntryTheWordWasReadFrom) {
   EXPECT_EQ(LatinWordFeature(U"Google", U"グーグル", SmallSources()), "");
 }
 
+TEST(LatinWordParts, GivesACompoundsPartsWithTheirEntries) {
+  const LatinWordSources sources = SourcesWithFeatures();
+  auto parts = [&](std::u32string_view word) {
+    std::string out;  // "kana:entry|kana:" for each part
+    for (const LatinWordPart& part :
+         LatinWordParts(word, ReadLatinWord(word, sources), sources)) {
+      out += Utf8(part.kana) + ':';
+      if (!part.feature.empty()) {
+        // A common noun that joins the next, with the entry's base form.
+        EXPECT_TRUE(part.feature.starts_with("名詞,一般,")) << part.feature;
+        EXPECT_TRUE(part.feature.ends_with(",1/3,C1")) << part.feature;
+        const std::size_t base = part.feature.find(",*,*,*,*,") + 9;
+        out += part.feature.substr(base, part.feature.find(',', base) - base);
+      }
+      out += '|';
+    }
+    return out;
+  };
+  EXPECT_EQ(parts(U"GitHub"), "ギット:Git|ハブ:Hub|");
+  EXPECT_EQ(parts(U"HTMLParser"), "エイチティーエムエル:|パーサー:Parser|");
+  EXPECT_EQ(parts(U"Wi-Fi"), "");   // an entry as a whole
+  EXPECT_EQ(parts(U"Google"), "");  // one part
+  EXPECT_EQ(parts(U"xk-cd"), "");   // no part is an entry
+}
+
 TEST(ReadLatinWord, SpellsWithoutSources) {
   EXPECT_EQ(Utf8(ReadLatinWord(U"Java", {})), "ジェー エーブイ エー");
 }
