@@ -152,14 +152,9 @@ class Reader {
                          });
       if (address.length) {
         EmitPending();
-        // Each phrase of it (エグザンプル, ドット, ジェーピー) is said as a
-        // word of its own, not as one compound of the whole address.
-        std::u32string_view rest = address.kana;
-        while (!rest.empty()) {
-          const std::size_t space = rest.find(U' ');
-          Word(rest.substr(0, space));
-          rest.remove_prefix(space == rest.npos ? rest.size() : space + 1);
-        }
+        // Each of its words (エグザンプル, ドット, シー オー) is said as a
+        // phrase of its own, not as one compound of the whole address.
+        for (const std::u32string& word : address.words) Word(word);
         return i + address.length;
       }
     }

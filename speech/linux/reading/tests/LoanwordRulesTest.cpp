@@ -267,7 +267,17 @@ TEST(ReadWebAddress, ReadsTheHostAndNothingOfThePath) {
     const WebAddressReading reading = ReadWebAddress(c.text, readWord);
     EXPECT_EQ(reading.length, c.length) << Utf8(c.text);
     EXPECT_EQ(Utf8(reading.kana), Utf8(c.kana)) << Utf8(c.text);
+    // Its words make up the same kana.
+    std::u32string words;
+    for (const std::u32string& word : reading.words) {
+      words += (words.empty() ? U"" : U" ") + word;
+    }
+    EXPECT_EQ(Utf8(words), Utf8(c.kana)) << Utf8(c.text);
   }
+  // A word for each label, the spelled ones whole.
+  const std::vector<std::u32string> words = {
+      U"イグザンプル", U"ドット", U"シー オー", U"ドット", U"ジェーピー"};
+  EXPECT_EQ(ReadWebAddress(U"www.example.co.jp", readWord).words, words);
 }
 
 TEST(SplitForReading, KeepsAnAddressWithAQueryWhole) {
