@@ -1,10 +1,14 @@
-// Figures of the Linux speech engine against a running PulseAudio server
-// whose default sink is a null sink with a monitor (scripts/lib/
-// audio-server.sh starts one): time from Speak to the first sample handed
-// to the server for a short and for a 1 MiB text, peak memory while the long
-// text is spoken, CPU while it is paused, and how soon pause, resume and
-// purge are heard on the sink's monitor.
+// Figures of the Linux speech engine with its default voice (Mei Normal,
+// HTS) against a running PulseAudio server whose default sink is a null
+// sink with a monitor (scripts/lib/audio-server.sh starts one): time from
+// Speak to the first sample handed to the server for a short and for a
+// 1 MiB text, how much faster than real time the engine speaks into a WAV
+// file on one core, peak memory while the long text is spoken, CPU while it
+// is paused, and how soon pause, resume and purge are heard on the sink's
+// monitor.
+#include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sndfile.h>
 
 #include "speech/linux/audio/testing/MonitorRecorder.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
@@ -130,6 +136,57 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+struct SynthesisSpeed {
+  double speechSeconds = 0;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+};
+
+// A few paragraphs spoken into a WAV file, the reading and synthesis
+// threads held to one core (they inherit the mask of the thread that
+// starts them). The file receives the audio as fast as it is made.
+SynthesisSpeed MeasureSynthesisSpeed() {
+  SynthesisSpeed speed;
+  cpu_set_t all, one;
+  sched_getaffinity(0, sizeof all, &all);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  char path[] = "/tmp/talvoro-bench-XXXXXX.wav";
+  const int fd = mkstemps(path, 4);
+  if (fd >= 0) close(fd);
+  std::u16string text;
+  for (int i = 0; i < 3; ++i) text += LongText().substr(0, 120);
+  {
+    LinuxEngineOptions options;
+    options.wavPath = path;
+    std::string error;
+    auto engine = CreateLinuxSpeechEngine(options, error);
+    if (engine) {
+      auto voice = NewVoice(*engine);
+      const double cpuBefore = CpuSeconds();
+      const auto start = Clock::now();
+      voice->Speak(text.c_str());
+      WaitForState(*voice, SPRS_DONE, milliseconds(120000));
+      speed.wallSeconds = Ms(Clock::now() - start) / 1000.0;
+      speed.cpuSeconds = CpuSeconds() - cpuBefore;
+    }
+  }
+  SF_INFO info{};
+  if (SNDFILE* file = sf_open(path, SFM_READ, &info)) {
+    speed.speechSeconds = static_cast<double>(info.frames) / info.samplerate;
+    sf_close(file);
+  }
+  std::remove(path);
+  sched_setaffinity(0, sizeof all, &all);
+  return speed;
+}
+
 struct Reactions {
   std::vector<double> pause, resume, purge, done, heard;
 };
@@ -206,6 +263,8 @@ int main() {
   const auto shortLatency = FirstAudioLatencies(*engine, shortText);
   const auto longLatency = FirstAudioLatencies(*engine, longText);
 
+  const SynthesisSpeed synthesis = MeasureSynthesisSpeed();
+
   // Memory and CPU while the long text is spoken and then paused.
   const long baseline = StatusKilobytes("VmRSS:");
   std::ofstream("/proc/self/clear_refs") << "5";  // restart VmHWM
@@ -232,23 +291,31 @@ int main() {
   }
   const Reactions reactions = MeasureReactions(*engine, *recorder);
 
-  std::printf("Linux speech engine (espeak-ng + PulseAudio)\n");
+  std::printf("Linux speech engine (Mei Normal, HTS Engine + PulseAudio)\n");
   PrintRow("speak -> first sample, 10 characters", shortLatency.firstSample,
-           "goal < 60 ms");
+           "goal <= 100 ms");
   PrintRow("speak -> first sample, 1 MiB text", longLatency.firstSample,
-           "goal < 60 ms");
+           "goal <= 100 ms");
   std::printf(
       "  %-38s %7.2f                   (goal near 1)\n",
       "ratio 1 MiB / 10 characters (medians)",
       Median(longLatency.firstSample) / Median(shortLatency.firstSample));
   PrintRow("  of it, Speak copying the 1 MiB text", longLatency.speakCall,
            "part of the 1 MiB figure");
+  std::printf(
+      "  %-38s %7.1f x real time (%.1f s of speech in %.2f s, %.2f s CPU)"
+      "   (goal >= 20 x)\n",
+      "speed on one core, text to WAV file",
+      synthesis.wallSeconds > 0
+          ? synthesis.speechSeconds / synthesis.wallSeconds
+          : 0.0,
+      synthesis.speechSeconds, synthesis.wallSeconds, synthesis.cpuSeconds);
   std::printf("  %-38s %7.1f MB (resident before: %.1f MB)   (goal < 150 MB)\n",
               "peak memory speaking 1 MiB", peak / 1024.0, baseline / 1024.0);
   std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
   PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
-           "heard; espeak-ng opens with ~50 ms of silence");
+           "heard; clauses open with 25 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");

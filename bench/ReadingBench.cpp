@@ -1,8 +1,12 @@
-// Characters per second of the Japanese reading step on a long mixed text
-// (kanji, kana, numbers with counters, Latin, full-width, symbols), in one
-// call and one piece at a time as the engine calls it, and of
-// SplitForReading.
+// Characters per second of the Japanese reading step (MeCab with
+// naist-jdic) on a long mixed text (kanji, kana, numbers with counters,
+// Latin, full-width, symbols), in one call and one piece at a time as the
+// engine calls it, of SplitForReading, and of the accent step: accent
+// phrases and the HTS voices' labels clause by clause. Each reports the
+// process's peak resident memory so far (peak_MiB).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,12 @@ JapaneseReader& Reader() {
   return *reader;
 }
 
+void ReportPeakMemory(benchmark::State& state) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // The whole text in one call (Read splits it itself).
 void BM_ReadWholeText(benchmark::State& state) {
   const std::u16string text =
@@ -52,6 +62,7 @@ void BM_ReadWholeText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() *
                           static_cast<std::int64_t>(text.size()));
   state.SetLabel("items = UTF-16 units");
+  ReportPeakMemory(state);
 }
 BENCHMARK(BM_ReadWholeText)
     ->Arg(2000)
@@ -100,6 +111,42 @@ void BM_ReadUnknownLatinWords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadUnknownLatinWords)
     ->Arg(1 << 16)
+    ->Unit(benchmark::kMillisecond);
+
+// The accent phrases of the text, clause by clause as the engine reads.
+void BM_AccentPhrasesPieceByPiece(benchmark::State& state) {
+  const std::u16string text =
+      MixedText(static_cast<std::size_t>(state.range(0)));
+  JapaneseReader& reader = Reader();
+  for (auto _ : state) {
+    for (std::u16string_view piece : SplitForReading(text)) {
+      benchmark::DoNotOptimize(reader.AccentPhrases(piece));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(text.size()));
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_AccentPhrasesPieceByPiece)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// Full-context labels, clause by clause: what an HTS voice is given.
+void BM_FullContextLabelsPieceByPiece(benchmark::State& state) {
+  const std::u16string text =
+      MixedText(static_cast<std::size_t>(state.range(0)));
+  JapaneseReader& reader = Reader();
+  for (auto _ : state) {
+    for (std::u16string_view piece : SplitForReading(text)) {
+      benchmark::DoNotOptimize(reader.FullContextLabels(piece));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(text.size()));
+  ReportPeakMemory(state);
+}
+BENCHMARK(BM_FullContextLabelsPieceByPiece)
+    ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SplitForReading(benchmark::State& state) {

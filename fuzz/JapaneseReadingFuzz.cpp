@@ -1,13 +1,15 @@
-// Read and SplitForReading on any UTF-16 text (the input's bytes in pairs,
-// lone surrogates and controls included): nothing crashes, the pieces give
-// back the text, and only kana, spaces and pause marks reach espeak-ng, in
-// words short enough for it.
+// Read, SplitForReading, AccentPhrases and FullContextLabels on any UTF-16
+// text (the input's bytes in pairs, lone surrogates and controls
+// included): nothing crashes, the pieces give back the text, only kana,
+// spaces and pause marks reach espeak-ng, in words short enough for it,
+// every nucleus lies within its phrase, and labels come with phrases.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/KanaRules.h"
@@ -61,6 +63,19 @@ void CheckSpeakable(const std::string& reading) {
   }
 }
 
+void CheckAccent(std::u16string_view clause) {
+  const std::vector<AccentPhrase> phrases = Reader().AccentPhrases(clause);
+  for (const AccentPhrase& phrase : phrases) {
+    const std::size_t morae = PhraseMorae(phrase).size();
+    if (morae == 0 || phrase.nucleus < 0 ||
+        static_cast<std::size_t>(phrase.nucleus) > morae) {
+      std::abort();
+    }
+  }
+  const std::vector<std::string> labels = Reader().FullContextLabels(clause);
+  if (labels.empty() != phrases.empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -79,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     joined += piece;
     CheckSpeakable(Reader().Read(piece));
+    CheckAccent(piece);
   }
   if (joined != text) std::abort();
   CheckSpeakable(Reader().Read(text));

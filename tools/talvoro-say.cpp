@@ -16,6 +16,7 @@
 #include "speech/TextCleaning.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
+#include "tools/ProsodyOutput.h"
 #include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
@@ -29,6 +30,7 @@ struct Options {
   bool print = false;
   bool clean = false;
   bool reading = false;
+  bool prosody = false;
   bool voices = false;
   std::string table;
   bool noSubstitute = false;
@@ -88,7 +90,7 @@ int ListVoices() {
     return kExitSpeechUnavailable;
   }
   for (const LinuxVoiceDescription& voice : voices)
-    std::cout << voice.espeakName << '\t' << voice.attributes << '\n';
+    std::cout << voice.id << '\t' << voice.attributes << '\n';
   return FinishOutput();
 }
 
@@ -100,6 +102,15 @@ int PrintReading(std::u16string text) {
     return kExitSpeechUnavailable;
   }
   std::cout << reading;
+  return FinishOutput();
+}
+
+int PrintProsody(const std::u16string& text) {
+  std::string error;
+  if (!WriteProsody(text, std::cout, error)) {
+    std::cerr << "talvoro-say: cannot read the text: " << error << '\n';
+    return kExitSpeechUnavailable;
+  }
   return FinishOutput();
 }
 
@@ -139,6 +150,10 @@ int main(int argc, char** argv) try {
       "--reading", options.reading,
       "Write the kana that would be voiced, a clause a line, instead of "
       "speaking");
+  auto* prosody = app.add_flag(
+      "--prosody", options.prosody,
+      "Write the accent phrases of each line (^ミ[ズヲ#マ[レ]ーシアカラ$) "
+      "instead of speaking");
   auto* voices =
       app.add_flag("--voices", options.voices,
                    "List the voice tokens with their attributes, and end");
@@ -155,12 +170,13 @@ int main(int argc, char** argv) try {
   app.add_option("--volume", options.volume, "Volume, 0 to 100")
       ->check(CLI::Range(0, 100));
   app.add_option("--voice", options.voice,
-                 "Voice to speak with, by name or espeak name (see --voices)");
+                 "Voice to speak with, by id or name (see --voices)");
   app.add_option("--wav", options.wav,
                  "Write the speech to this WAV file instead of playing it");
   app.add_option("text", options.words, "The text");
-  print->excludes(reading)->excludes(voices);
-  reading->excludes(voices);
+  print->excludes(reading)->excludes(voices)->excludes(prosody);
+  reading->excludes(voices)->excludes(prosody);
+  prosody->excludes(voices);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& helpOrVersion) {
@@ -172,7 +188,7 @@ int main(int argc, char** argv) try {
 
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
-      !LinuxVoiceExists(options.voice)) {
+      !options.prosody && !LinuxVoiceExists(options.voice)) {
     std::string error;
     if (!CheckLinuxSpeech(error)) {
       std::cerr << "talvoro-say: cannot speak: " << error << '\n';
@@ -196,6 +212,7 @@ int main(int argc, char** argv) try {
 
   if (options.print) return PrintText(std::move(text), options, encoding);
   if (options.reading) return PrintReading(std::move(text));
+  if (options.prosody) return PrintProsody(text);
 
   SpeakRequest request;
   request.text = std::move(text);

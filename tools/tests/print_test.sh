@@ -78,5 +78,12 @@ check "out of memory message" "talvoro-say: not enough memory" "$(cat err.txt)"
 check "the same limit holds a short text" "x" \
   "$(prlimit --as=300000000 "$say" --print --table wide.ini a | cut -c1)"
 
+# --prosody: one notation line for each input line (CR LF too), after the
+# substitution table.
+check "--prosody a line for each line" "$(printf '^ア]メ$\n\n^ア[メ?')" \
+  "$(printf '雨\r\n\n飴？' | "$say" --prosody --no-substitute)"
+check "--prosody after substitution" "$("$say" --prosody --no-substitute きょうわ)" \
+  "$("$say" --prosody 今日は)"
+
 [ "$failures" -eq 0 ] && echo "talvoro-say --print: all checks passed"
 exit "$failures"

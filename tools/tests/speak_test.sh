@@ -52,6 +52,13 @@ within "--volume 50 halves the amplitude" \
   "$(awk -v a="$(peak quiet.wav)" -v b="$(peak normal.wav)" 'BEGIN { print a / b }')" 0.45 0.55
 "$say" --wav male.wav --voice "Japanese Male" "$sentence"; check "--voice exit code" 0 $?
 [ -s male.wav ] && ! cmp -s male.wav normal.wav || fail "--voice changes the voice"
+# Each voice writes at its own rate: the HTS voices (Mei the default) at
+# 48 kHz, espeak-ng at 22,050 Hz.
+"$say" --wav m001.wav --voice m001 "$sentence"; check "--voice m001 exit code" 0 $?
+check "default voice's rate" 48000 "$(soxi -r normal.wav)"
+check "m001's rate" 48000 "$(soxi -r m001.wav)"
+check "espeak-ng's rate" 22050 "$(soxi -r male.wav)"
+within "m001 speaks the sentence (s)" "$(seconds m001.wav)" 1.0 3.0
 printf '%s' "$sentence" | "$say" --wav stdin.wav; check "text from standard input" 0 $?
 within "standard input spoken" "$(seconds stdin.wav)" 1.0 3.0
 
@@ -60,6 +67,8 @@ voices="$("$say" --voices)"; check "--voices exit code" 0 $?
 check "first voice is female Japanese" "Language=411;Gender=Female" \
   "$(echo "$voices" | head -1 | cut -f2 | cut -d';' -f1,2)"
 echo "$voices" | grep -q 'Gender=Male;.*Name=Japanese Male' || fail "--voices lists the male voice"
+check "Mei Normal first" "mei_normal" "$(echo "$voices" | head -1 | cut -f1)"
+echo "$voices" | grep -q '^m001	.*Gender=Male;.*Name=Nitech M001' || fail "--voices lists m001"
 check "--reading" "キョーワ ヨイ テンキデス。" "$("$say" --reading "$sentence")"
 printf '%s\r\n' "1,今日,明日" | iconv -f UTF-8 -t UTF-16LE >table.ini
 check "--reading after substitution" "アシタワ ヨイ テンキデス。" \

@@ -25,6 +25,12 @@ DialogUnits UnitsOf(const QFont& font) {
 
 }  // namespace
 
+QString AboutVoiceCredit() {
+  return QStringLiteral(
+      "HTS voices \u201cMei\u201d and \u201cNIT ATR503 M001\u201d: "
+      "\u00a9 Nagoya Institute of Technology, CC\u00a0BY\u00a03.0");
+}
+
 AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Talvoro"));
   setModal(true);
@@ -36,11 +42,18 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
   version->setObjectName(QStringLiteral("AboutText"));
   version->setGeometry(du.X(7), du.Y(7), du.X(113), du.Y(14));
 
+  // The Linux engine speaks with these voices; their licence (CC BY 3.0)
+  // asks for the credit. The Windows box has no such line.
+  auto* voices = new QLabel(AboutVoiceCredit(), this);
+  voices->setObjectName(QStringLiteral("AboutVoices"));
+  voices->setWordWrap(true);
+  voices->setGeometry(du.X(7), du.Y(25), du.X(113), du.Y(36));
+
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("AboutOk"));
   ok->setDefault(true);
-  ok->setGeometry(du.X(70), du.Y(27), du.X(50), du.Y(14));
+  ok->setGeometry(du.X(70), du.Y(65), du.X(50), du.Y(14));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-  setFixedSize(du.X(127), du.Y(48));
+  setFixedSize(du.X(127), du.Y(86));
 }

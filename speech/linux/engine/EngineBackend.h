@@ -1,6 +1,6 @@
 // What all voices and token categories of one Linux engine share: the
-// options it was made with, the process's synthesiser, the reading step and
-// where the speech goes.
+// options it was made with, its voices with their synthesisers, the reading
+// step and where the speech goes.
 #pragma once
 
 #include <memory>
@@ -12,14 +12,13 @@
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "speech/linux/engine/VoiceCatalog.h"
 #include "speech/linux/reading/JapaneseReading.h"
-#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
 
 struct EngineBackend {
   LinuxEngineOptions options;
-  EspeakSynthesizer* synthesizer = nullptr;
-  std::vector<CatalogVoice> voices;
+  std::vector<CatalogVoice> voices;  // never empty
   int preferredVoice = -1;           // index into voices, or -1
   std::shared_ptr<WavFile> wavFile;  // null: the audio server
+  int wavSampleRate = 0;             // the file's rate, when there is one
 
   // The reading step is not thread-safe; voices take turns.
   std::mutex readerMutex;

@@ -1,20 +1,74 @@
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 
 #include <algorithm>
+#include <future>
+#include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include <utf8.h>
 
+#include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/engine/EngineBackend.h"
 #include "speech/linux/engine/LinuxVoice.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/reading/ReadingClauses.h"
+#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
+#include "speech/linux/voices/espeak/EspeakVoice.h"
 
 namespace {
 
-// espeak-ng's own rate, used for a WAV file made while espeak-ng is missing.
+// espeak-ng's own rate, used for a WAV file made while no voice can speak.
 constexpr int kFallbackSampleRate = 22050;
+
+// The HTS voices of `folder`, loaded the first time the folder is asked
+// for and kept for the rest of the process (as espeak-ng's state is), so
+// that their problems are told once.
+std::vector<CatalogVoice> HtsVoicesIn(
+    const std::string& folder,
+    const std::function<void(const std::string&)>& onProblem) {
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<CatalogVoice>> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = loaded.find(folder);
+  if (found == loaded.end()) {
+    const auto report = [&](const std::string& message) {
+      if (onProblem) {
+        onProblem(message);
+      } else {
+        std::cerr << "talvoro: " << message << '\n';
+      }
+    };
+    found = loaded.emplace(folder, LoadHtsVoiceCatalog(folder, report)).first;
+  }
+  return found->second;
+}
+
+std::string VoiceFolder(const LinuxEngineOptions& options) {
+  return options.voiceFolder.empty() ? TalvoroDataPath("voices").string()
+                                     : options.voiceFolder;
+}
+
+// Every voice the engine offers: the HTS voices, then espeak-ng's (none
+// when espeak-ng cannot start; `espeakError` then says why).
+std::vector<CatalogVoice> EngineVoices(const LinuxEngineOptions& options,
+                                       std::string& espeakError) {
+  std::vector<CatalogVoice> voices =
+      HtsVoicesIn(VoiceFolder(options), options.onVoiceProblem);
+  if (EspeakSynthesizer* espeak = EspeakSynthesizer::Instance(espeakError)) {
+    for (CatalogVoice voice : espeak->Voices()) {
+      voice.synthesizer = std::make_shared<EspeakVoice>(*espeak, voice.id);
+      voices.push_back(std::move(voice));
+    }
+  }
+  return voices;
+}
+
+std::vector<CatalogVoice> EngineVoices(const LinuxEngineOptions& options) {
+  std::string ignored;
+  return EngineVoices(options, ignored);
+}
 
 char16_t FoldAsciiCase(char16_t unit) {
   return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32)
@@ -84,9 +138,15 @@ class LinuxTokenCategory final : public EngineTokenCategory {
 
 class LinuxSpeechEngine final : public SpeechEngine {
  public:
+  // `voices` may still be loading: the engine waits for them when it first
+  // needs them.
   LinuxSpeechEngine(const LinuxEngineOptions& options,
-                    std::shared_ptr<WavFile> wavFile)
-      : options_(options), wavFile_(std::move(wavFile)) {
+                    std::shared_future<std::vector<CatalogVoice>> voices,
+                    std::shared_ptr<WavFile> wavFile, int wavSampleRate)
+      : options_(options),
+        voices_(std::move(voices)),
+        wavFile_(std::move(wavFile)),
+        wavSampleRate_(wavSampleRate) {
     if (options_.setUpInBackground)
       setUp_ = std::thread([this] { static_cast<void>(Backend()); });
   }
@@ -118,28 +178,29 @@ class LinuxSpeechEngine final : public SpeechEngine {
   std::shared_ptr<EngineBackend> Backend() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (backend_) return backend_;
+    if (voices_.get().empty()) return nullptr;
     std::string error;
-    EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(error);
-    if (synthesizer == nullptr) return nullptr;
     std::unique_ptr<JapaneseReader> reader = JapaneseReader::Create(error);
     if (!reader) return nullptr;
     auto backend = std::make_shared<EngineBackend>();
     backend->options = options_;
     backend->options.volume = std::clamp(options_.volume, 0, 100);
-    backend->synthesizer = synthesizer;
-    backend->voices = synthesizer->Voices();
+    backend->voices = voices_.get();
     backend->preferredVoice =
         options_.preferredVoice.empty()
             ? -1
             : FindCatalogVoice(backend->voices, options_.preferredVoice);
     backend->wavFile = wavFile_;
+    backend->wavSampleRate = wavSampleRate_;
     backend->reader = std::move(reader);
     backend_ = std::move(backend);
     return backend_;
   }
 
   const LinuxEngineOptions options_;
+  const std::shared_future<std::vector<CatalogVoice>> voices_;
   const std::shared_ptr<WavFile> wavFile_;
+  const int wavSampleRate_;
   std::mutex mutex_;  // held while the backend is set up
   std::shared_ptr<EngineBackend> backend_;
   std::thread setUp_;  // started once every other member exists
@@ -149,47 +210,60 @@ class LinuxSpeechEngine final : public SpeechEngine {
 
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error) {
-  std::string unavailable;
-  EspeakSynthesizer* synthesizer = nullptr;
-  if (!options.preferredVoice.empty() || !options.wavPath.empty())
-    synthesizer = EspeakSynthesizer::Instance(unavailable);
-  if (synthesizer != nullptr && !options.preferredVoice.empty() &&
-      FindCatalogVoice(synthesizer->Voices(), options.preferredVoice) < 0) {
-    error = "no voice named \"" + options.preferredVoice + "\"";
-    return nullptr;
+  if (options.wavPath.empty() && options.preferredVoice.empty()) {
+    // Nothing to decide now: the voices (some 70 ms of checking and loading)
+    // load while the program starts.
+    std::shared_future<std::vector<CatalogVoice>> voices =
+        std::async(std::launch::async, [options] {
+          return EngineVoices(options);
+        }).share();
+    return std::make_unique<LinuxSpeechEngine>(options, std::move(voices),
+                                               nullptr, 0);
+  }
+  std::vector<CatalogVoice> voices = EngineVoices(options);
+  int starting = voices.empty() ? -1 : 0;
+  if (!voices.empty() && !options.preferredVoice.empty()) {
+    starting = FindCatalogVoice(voices, options.preferredVoice);
+    if (starting < 0) {
+      error = "no voice named \"" + options.preferredVoice + "\"";
+      return nullptr;
+    }
   }
   std::shared_ptr<WavFile> wavFile;
+  int wavRate = 0;
   if (!options.wavPath.empty()) {
-    const int rate =
-        synthesizer ? synthesizer->SampleRate() : kFallbackSampleRate;
-    wavFile = WavFile::Create(options.wavPath, rate, error);
+    wavRate = starting >= 0 ? voices[starting].synthesizer->SampleRate()
+                            : kFallbackSampleRate;
+    wavFile = WavFile::Create(options.wavPath, wavRate, error);
     if (!wavFile) return nullptr;
   }
-  return std::make_unique<LinuxSpeechEngine>(options, std::move(wavFile));
+  std::promise<std::vector<CatalogVoice>> ready;
+  ready.set_value(std::move(voices));
+  return std::make_unique<LinuxSpeechEngine>(
+      options, ready.get_future().share(), std::move(wavFile), wavRate);
 }
 
 bool CheckLinuxSpeech(std::string& error) {
-  if (EspeakSynthesizer::Instance(error) == nullptr) return false;
+  std::string espeakError;
+  if (EngineVoices(LinuxEngineOptions{}, espeakError).empty()) {
+    error = "no voice: no HTS voice in " + VoiceFolder(LinuxEngineOptions{}) +
+            ", and " + espeakError;
+    return false;
+  }
   return JapaneseReader::Create(error) != nullptr;
 }
 
 std::vector<LinuxVoiceDescription> ListLinuxVoices() {
-  std::string error;
-  const EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(error);
   std::vector<LinuxVoiceDescription> voices;
-  if (synthesizer == nullptr) return voices;
-  for (const CatalogVoice& voice : synthesizer->Voices()) {
-    voices.push_back({voice.espeakName,
-                      utf8::utf16to8(FormatTokenAttributes(voice.attributes))});
+  for (const CatalogVoice& voice : EngineVoices(LinuxEngineOptions{})) {
+    voices.push_back(
+        {voice.id, utf8::utf16to8(FormatTokenAttributes(voice.attributes))});
   }
   return voices;
 }
 
 bool LinuxVoiceExists(const std::string& name) {
-  std::string error;
-  const EspeakSynthesizer* synthesizer = EspeakSynthesizer::Instance(error);
-  return synthesizer != nullptr &&
-         FindCatalogVoice(synthesizer->Voices(), name) >= 0;
+  return FindCatalogVoice(EngineVoices(LinuxEngineOptions{}), name) >= 0;
 }
 
 bool ReadForSpeech(std::u16string_view text, std::string& reading,

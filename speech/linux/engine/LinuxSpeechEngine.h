@@ -1,8 +1,10 @@
-// The Japanese speech engine of the Linux program: MeCab (ipadic) turns the
-// text into its pronunciation, espeak-ng synthesises it and the PulseAudio
-// client API plays it (or a WAV file receives it). It offers the voices as
-// tokens of the Speech Platform's voice category, with the platform's
-// attributes (Language=411, Gender, Age, Name, Vendor).
+// The Japanese speech engine of the Linux program: the reading step turns
+// the text into what is said (MeCab, naist-jdic, Open JTalk's accent rules),
+// an HTS voice (HTS Engine) or, without one, espeak-ng synthesises it, and
+// the PulseAudio client API plays it (or a WAV file receives it). It offers
+// the voices as tokens of the Speech Platform's voice category, with the
+// platform's attributes (Language=411, Gender, Age, Name, Vendor): the HTS
+// voices first (Mei Normal, the default), then espeak-ng's.
 #pragma once
 
 #include <functional>
@@ -18,13 +20,21 @@ inline constexpr char16_t kLinuxVoiceCategoryId[] =
     u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech Server\\v11.0\\Voices";
 
 struct LinuxEngineOptions {
-  // Non-empty: speech is written to this WAV file (mono, 16-bit) instead of
-  // being played; every voice of the engine appends to it.
+  // Non-empty: speech is written to this WAV file (mono, 16-bit, at the
+  // sample rate of the voice the engine starts with) instead of being
+  // played; every voice of the engine appends to it.
   std::string wavPath;
-  // Non-empty: this voice (its Name attribute or its espeak name, e.g.
-  // "ja+f3") is listed first among the voices that match, and speaks until
-  // SetVoice chooses another.
+  // Non-empty: this voice (its Name attribute or its id, e.g. "mei_happy"
+  // or "ja+f3") is listed first among the voices that match, and speaks
+  // until SetVoice chooses another.
   std::string preferredVoice;
+  // The folder of the HTS voices; empty: "voices" in the data folder.
+  std::string voiceFolder;
+  // Told once, when the voice folder is first looked at, of each HTS voice
+  // file that is missing, truncated or damaged (those voices are left out);
+  // empty: the message goes to standard error. May be called on a thread
+  // of the engine's.
+  std::function<void(const std::string& message)> onVoiceProblem;
   // The PulseAudio server to use; empty: the default (PULSE_SERVER, then
   // the user's server).
   std::string audioServer;
@@ -45,28 +55,29 @@ struct LinuxEngineOptions {
 };
 
 // Makes the engine. Null, with `error` saying why, only when the WAV file
-// cannot be created or the preferred voice does not exist (only these two
-// need the synthesiser set up before the engine is made). Without the
-// dictionary or espeak-ng's data the engine is still made: creating a voice
-// or a token category then fails, so queued texts drain silently.
+// cannot be created or the preferred voice does not exist. Without the
+// dictionary, or with neither an HTS voice nor espeak-ng's data, the engine
+// is still made: creating a voice or a token category then fails, so
+// queued texts drain silently.
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error);
 
 // Whether the engine can speak here: true, or false with `error` saying
-// what is missing (espeak-ng's data, its Japanese voice, the dictionary).
+// what is missing (the dictionary, or any voice: neither an HTS voice nor
+// espeak-ng's data and Japanese voice).
 bool CheckLinuxSpeech(std::string& error);
 
 struct LinuxVoiceDescription {
-  std::string espeakName;  // "ja+f2"
+  std::string id;          // "mei_normal", "ja+f2"
   std::string attributes;  // "Language=411;Gender=Female;..." in UTF-8
 };
 
-// The voices the engine offers, female ones first; empty when espeak-ng
-// cannot start (see CheckLinuxSpeech).
+// The voices the engine offers (with the voice folder of the data folder),
+// in catalogue order: the HTS voices, then espeak-ng's, female ones first.
 std::vector<LinuxVoiceDescription> ListLinuxVoices();
 
 // True when the engine offers a voice of that name (its Name attribute,
-// without regard to ASCII case, or its espeak name).
+// without regard to ASCII case, or its id).
 bool LinuxVoiceExists(const std::string& name);
 
 // The kana that the engine hands to espeak-ng for `text`, clause by clause

@@ -5,6 +5,7 @@
 
 #include "common/WideText.h"
 #include "speech/linux/audio/PulsePlayer.h"
+#include "speech/linux/audio/SampleRateConverter.h"
 #include "speech/linux/engine/EngineBackend.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/reading/ReadingClauses.h"
@@ -33,9 +34,10 @@ thread_local SeenStatus t_seenStatus;
 LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
     : backend_(std::move(backend)),
       serial_(g_nextVoiceSerial++),
-      ring_(static_cast<std::size_t>(backend_->synthesizer->SampleRate()) *
-            kRingSeconds),
-      espeakVoice_(backend_->DefaultVoice().espeakName) {
+      ring_(0),
+      voice_(backend_->DefaultVoice().synthesizer) {
+  SetOutputRateLocked(backend_->wavFile ? backend_->wavSampleRate
+                                        : voice_->SampleRate());
   EnsurePlayer();  // connecting now keeps it off the first text's latency
   synthesizer_ = std::thread(&LinuxVoice::SynthesizerThread, this);
 }
@@ -67,9 +69,27 @@ void LinuxVoice::SetRate(std::int32_t rate) {
 void LinuxVoice::SetVoice(EngineToken& token) {
   // A token of another engine names nothing here.
   const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
-  if (ours == nullptr) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  espeakVoice_ = ours->Voice().espeakName;
+  if (ours == nullptr || !ours->Voice().synthesizer) return;
+  {
+    std::lock_guard<std::mutex> playerLock(playerMutex_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      voice_ = ours->Voice().synthesizer;
+      const int rate = voice_->SampleRate();
+      const bool idle =
+          texts_.empty() && ring_.Empty() && runningState_ == SPRS_DONE;
+      if (backend_->wavFile || rate == outputRate_ || !idle) return;
+      SetOutputRateLocked(rate);
+    }
+    player_.reset();
+  }
+  // A stream at the new rate, connected now as the first one was.
+  EnsurePlayer();
+}
+
+void LinuxVoice::SetOutputRateLocked(int rate) {
+  outputRate_ = rate;
+  ring_ = SampleRing(static_cast<std::size_t>(rate) * kRingSeconds);
 }
 
 EngineResult LinuxVoice::Speak(const char16_t* text) {
@@ -169,9 +189,13 @@ void LinuxVoice::EnsurePlayer() {
     player_ =
         std::make_unique<WavPlayer>(source, id, backend_->wavFile, paused);
   } else {
+    int rate;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      rate = outputRate_;
+    }
     const PulseSettings settings{backend_->options.audioServer,
-                                 backend_->options.applicationName,
-                                 backend_->synthesizer->SampleRate()};
+                                 backend_->options.applicationName, rate};
     player_ = std::make_unique<PulsePlayer>(source, id, settings, paused);
   }
 }
@@ -258,25 +282,42 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
 
 bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
                                   std::uint64_t generation) {
-  std::string kana;
-  {
-    std::lock_guard<std::mutex> lock(backend_->readerMutex);
-    kana = backend_->reader->Read(clause);
-  }
-  std::string voice;
+  std::shared_ptr<VoiceSynthesizer> synthesizer;
   std::int32_t rate;
+  int outputRate;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_ || generation != generation_) return false;
-    voice = espeakVoice_;
+    synthesizer = voice_;
     rate = rate_;
+    outputRate = outputRate_;
   }
-  if (kana.empty()) return true;
-  backend_->synthesizer->Synthesize(
-      kana, voice, EspeakSpeedForRate(rate),
-      [&](const std::int16_t* samples, std::size_t count) {
-        return PushSamples(samples, count, generation);
-      });
+  std::vector<std::string> reading;
+  {
+    std::lock_guard<std::mutex> lock(backend_->readerMutex);
+    JapaneseReader& reader = *backend_->reader;
+    if (synthesizer->Takes() == VoiceSynthesizer::Reading::kKana) {
+      std::string kana = reader.Read(clause);
+      if (!kana.empty()) reading.push_back(std::move(kana));
+    } else {
+      reading = reader.FullContextLabels(clause);
+    }
+  }
+  if (reading.empty()) return true;
+  const VoiceSynthesizer::SampleSink push = [&](const std::int16_t* samples,
+                                                std::size_t count) {
+    return PushSamples(samples, count, generation);
+  };
+  if (synthesizer->SampleRate() == outputRate) {
+    synthesizer->Synthesize(reading, rate, push);
+  } else {
+    SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
+    if (synthesizer->Synthesize(
+            reading, rate, [&](const std::int16_t* samples, std::size_t count) {
+              return converter.Write(samples, count);
+            }))
+      converter.Finish();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   return !closing_ && generation == generation_;
 }

@@ -1,7 +1,11 @@
 // A voice of the Linux engine. Speak queues a text and returns; a
-// synthesiser thread reads each text clause by clause (MeCab), synthesises
-// it (espeak-ng) just ahead of playback into a bounded ring of a few
-// seconds, and a player thread hands the ring's audio to its output.
+// synthesiser thread reads each text clause by clause (the reading step),
+// synthesises it (an HTS voice or espeak-ng) just ahead of playback into a
+// bounded ring of a few seconds, and a player thread hands the ring's audio
+// to its output, at the voice's own sample rate: a voice chosen while
+// nothing is queued reopens the audio server's stream at its rate; one
+// that differs from a WAV file's rate, or is chosen while speech waits,
+// has its audio converted.
 //
 // Status as the Speech Platform reports it: lastStreamQueued counts the
 // texts given to Speak; runningState is SPRS_IS_SPEAKING from the first
@@ -24,6 +28,7 @@
 #include "speech/SpeechEngine.h"
 #include "speech/linux/audio/AudioPlayer.h"
 #include "speech/linux/audio/SampleRing.h"
+#include "speech/linux/voices/VoiceSynthesizer.h"
 
 struct EngineBackend;
 
@@ -56,6 +61,8 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   void PlaybackFailed(std::uint64_t playerId,
                       const std::string& reason) override;
 
+  // The output is opened at `rate`; the ring holds a few seconds of it.
+  void SetOutputRateLocked(int rate);
   void SynthesizerThread();
   void SynthesizeText(const std::u16string& text, std::uint64_t generation);
   bool SynthesizeClause(std::u16string_view clause, std::uint64_t generation);
@@ -94,7 +101,8 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   int pauseCount_ = 0;
   std::uint16_t volume_ = 100;
   std::int32_t rate_ = 0;
-  std::string espeakVoice_;
+  std::shared_ptr<VoiceSynthesizer> voice_;  // what SetVoice chose
+  int outputRate_ = 0;
   std::uint64_t playerId_ = 0;  // the player whose failures count
 
   std::mutex playerMutex_;  // taken before mutex_, never inside it

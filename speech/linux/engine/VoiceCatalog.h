@@ -1,12 +1,17 @@
-// The Japanese voices that the engine offers as voice tokens: each espeak-ng
-// Japanese voice that can really speak, in female variants and as itself.
+// The Japanese voices that the engine offers as voice tokens: the HTS voices
+// found in the data folder (Mei in her five styles, then the male m001),
+// then each espeak-ng Japanese voice that can really speak, in female
+// variants and as itself.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "speech/linux/engine/TokenAttributes.h"
+#include "speech/linux/voices/VoiceSynthesizer.h"
 
 // One voice of espeak-ng's list, as espeak_ListVoices reports it.
 struct EspeakVoiceEntry {
@@ -16,9 +21,22 @@ struct EspeakVoiceEntry {
 };
 
 struct CatalogVoice {
-  std::string espeakName;  // what espeak_SetVoiceByName takes: "ja+f2"
+  // Names the voice on the command line: "mei_normal", "m001", or what
+  // espeak_SetVoiceByName takes ("ja+f2").
+  std::string id;
   TokenAttributes attributes;
+  // Null in a catalogue made without its synthesisers (BuildJapaneseVoice-
+  // Catalog); set for every voice the engine offers.
+  std::shared_ptr<VoiceSynthesizer> synthesizer;
 };
+
+// The HTS voices in `folder`, in the order above, each loaded. A voice file
+// that is missing, truncated or damaged is left out and reported through
+// `report` with what is wrong with it, once; a folder without any voice is
+// reported as a whole.
+std::vector<CatalogVoice> LoadHtsVoiceCatalog(
+    const std::filesystem::path& folder,
+    const std::function<void(const std::string& problem)>& report);
 
 // The female variants offered, the one espeak-ng itself picks for a female
 // Japanese voice first.
@@ -36,6 +54,6 @@ std::vector<CatalogVoice> BuildJapaneseVoiceCatalog(
     const std::function<bool(const std::string& variant)>& variantExists);
 
 // The index of the voice named `wanted` (its Name attribute, without regard
-// to ASCII case, or its espeak name), or -1.
+// to ASCII case, or its id), or -1.
 int FindCatalogVoice(const std::vector<CatalogVoice>& catalog,
                      const std::string& wanted);

@@ -6,6 +6,7 @@
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/loanwords/EnglishKatakana.h"
 #include "speech/linux/reading/loanwords/LoanwordDictionary.h"
+#include "speech/linux/reading/openjtalk/NjdAccent.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ constexpr std::size_t kPieceUnits = 4096;
 
 JapaneseReader::JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab)
     : mecab_(std::move(mecab)) {
-  std::string error;  // without them Latin words are spelled
-  loanwords_ = LoanwordDictionary::Load(
-      TalvoroDataPath("naist-jdic"), TalvoroDataPath("loanwords.dic"), error);
+  // The analyser's own model, which holds loanwords.dic beside naist-jdic:
+  // one copy of the dictionary in memory.
+  loanwords_ = LoanwordDictionary::Create(mecab_->Model());
   emoji_ = std::make_unique<EmojiNames>(
       EmojiNames::Load(TalvoroDataPath("emoji-ja.txt")));
 }
@@ -43,21 +44,29 @@ std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
   return KatakanaFromPhonemes(phonemes, ascii);
 }
 
-std::string JapaneseReader::Read(std::u16string_view text) {
-  MecabAnalyzer& mecab = *mecab_;
-  const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
-    return mecab.Analyze(run);
-  };
+ReadingAids JapaneseReader::Aids() {
   ReadingAids aids;
   if (loanwords_) {
     aids.latin.dictionary = [this](std::u32string_view word) {
-      return loanwords_->Lookup(word);
+      return loanwords_->Lookup(word).kana;
+    };
+    aids.latin.feature = [this](std::u32string_view word) {
+      return loanwords_->Lookup(word).feature;
     };
   }
   aids.latin.english = [this](std::u32string_view word) {
     return EnglishWord(word);
   };
   aids.emoji = emoji_.get();
+  return aids;
+}
+
+std::string JapaneseReader::Read(std::u16string_view text) {
+  MecabAnalyzer& mecab = *mecab_;
+  const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
+    return mecab.Analyze(run);
+  };
+  const ReadingAids aids = Aids();
   if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, aids);
   std::string reading;
   for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
@@ -67,4 +76,31 @@ std::string JapaneseReader::Read(std::u16string_view text) {
     reading += part;
   }
   return reading;
+}
+
+std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
+    std::u16string_view text) {
+  MecabAnalyzer& mecab = *mecab_;
+  const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
+    return mecab.Analyze(run);
+  };
+  const ReadingAids aids = Aids();
+  std::vector<AccentPhrase> phrases;
+  for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
+    std::vector<NjdWordLine> lines;
+    for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, aids)) {
+      for (std::string& line : NjdLinesFor(word)) {
+        lines.push_back(std::move(line));
+      }
+    }
+    for (AccentPhrase& phrase : AccentPhrasesFromWords(lines, false)) {
+      phrases.push_back(std::move(phrase));
+    }
+  }
+  return phrases;
+}
+
+std::vector<std::string> JapaneseReader::FullContextLabels(
+    std::u16string_view clause) {
+  return FullContextLabelsFor(AccentPhrases(clause));
 }

@@ -1,8 +1,9 @@
 // The Japanese reading step of the Linux speech engine: from a text to the
-// katakana that espeak-ng's Japanese voice ("ja") is given. Words are read
-// by MeCab with the ipadic dictionary (its pronunciation field: 東京
-// トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs by
-// the rules of ReadingPipeline.h.
+// katakana that espeak-ng's Japanese voice ("ja") is given, and to the
+// accent phrases and full-context labels of the HTS voices. Words are read
+// by MeCab with the accent dictionary naist-jdic (its pronunciation field:
+// 東京 トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs
+// by the rules of ReadingPipeline.h.
 #pragma once
 
 #include <cstddef>
@@ -11,16 +12,20 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/linux/reading/AccentPhrase.h"
+#include "speech/linux/reading/ReadingAids.h"
+
 class MecabAnalyzer;
 class LoanwordDictionary;
 class EnglishPronunciations;
 class EmojiNames;
 
-// Loads MeCab with the ipadic dictionary. Null with a message in `error`
-// when the dictionary or MeCab is missing (the engine then fails to create
-// its voice). Latin words are looked up in the data folder's dictionaries
-// (naist-jdic with our loanwords.dic, then cmudict-en-us.dict by rule) and
-// emoji in emoji-ja.txt; without those files they are spelled or skipped.
+// Loads MeCab with naist-jdic from the data folder. Null with a message in
+// `error` when the dictionary or MeCab is missing (the engine then fails to
+// create its voice). Latin words are looked up in the same dictionary
+// (naist-jdic's Latin entries and our loanwords.dic beside it), then in
+// cmudict-en-us.dict by rule, and emoji in emoji-ja.txt; without those
+// files they are spelled or skipped.
 class JapaneseReader {
  public:
   static std::unique_ptr<JapaneseReader> Create(std::string& error);
@@ -34,9 +39,20 @@ class JapaneseReader {
   // thread.
   std::string Read(std::u16string_view text);
 
+  // How `text` is said: its accent phrases, read by our rules (what is
+  // said) and the accent dictionary with Open JTalk's sandhi (how).
+  std::vector<AccentPhrase> AccentPhrases(std::u16string_view text);
+
+  // HTS Engine full-context labels (Open JTalk's jpcommon format) for one
+  // clause as ForEachReadingClause cuts the text: one label a phoneme,
+  // with a silence at both ends; empty when there is nothing to say.
+  std::vector<std::string> FullContextLabels(std::u16string_view clause);
+
  private:
   explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);
   std::u32string EnglishWord(std::u32string_view word);
+  // Our loanword and emoji lookups, for the reading rules.
+  ReadingAids Aids();
 
   std::unique_ptr<MecabAnalyzer> mecab_;
   std::unique_ptr<LoanwordDictionary> loanwords_;

@@ -43,13 +43,16 @@ void FixKnownMisreadings(std::u32string_view run,
     if (surface == U"値" && m.pronunciation == U"ネ" &&
         !SpeaksOfPrice(run.substr(m.end))) {
       m.pronunciation = U"アタイ";
-    } else if (surface == U"何" && m.pronunciation == U"ナニ" && next) {
-      const std::u32string_view nextSurface = Surface(run, *next);
-      if (nextSurface == U"色") {
-        next->pronunciation = U"イロ";
-      } else if (TakesNan(*next, nextSurface)) {
-        m.pronunciation = U"ナン";
-      }
+    } else if (surface == U"何" && next && Surface(run, *next) == U"色") {
+      // naist-jdic reads it as a counter, ナンショク: one noun ナ[ニ]イロ.
+      m.end = next->end;
+      m.pronunciation = U"ナニイロ";
+      m.kind = MorphemeKind::Noun;
+      m.feature = "名詞,一般,*,*,*,*,何色,ナニイロ,ナニイロ,2/4,C1";
+      morphemes.erase(morphemes.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    } else if (surface == U"何" && m.pronunciation == U"ナニ" && next &&
+               TakesNan(*next, Surface(run, *next))) {
+      m.pronunciation = U"ナン";
     }
   }
 }

@@ -3,20 +3,39 @@
 #include <mecab.h>
 #include <utf8.h>
 
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
+#include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/KanaRules.h"
 #include "speech/linux/reading/KanjiReadings.h"
 
 namespace {
 
-// Where Debian's mecab-ipadic-utf8 puts the dictionary. The system-wide
-// mecabrc is the second choice; it may name the EUC-JP ipadic instead,
-// which the probe below refuses.
-constexpr const char* kModelArguments[] = {
-    "-r /dev/null -d /var/lib/mecab/dic/ipadic-utf8",
-    "",
-};
+// The accent dictionary naist-jdic, always named: the system's default
+// MeCab dictionary may be another one. Its folder in the data directory
+// holds the dicrc that Debian's copy lacks and our corrections to its
+// readings; beside it lies our dictionary of Latin words. Each user
+// dictionary is left out when missing.
+std::vector<std::string> ModelArguments() {
+  const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
+  std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
+                                        folder.string()};
+  std::string userDictionaries;  // MeCab takes them separated by commas
+  for (const std::filesystem::path& file :
+       {folder / "corrections.dic", TalvoroDataPath("loanwords.dic")}) {
+    if (std::error_code error; !std::filesystem::is_regular_file(file, error)) {
+      continue;
+    }
+    if (!userDictionaries.empty()) userDictionaries += ',';
+    userDictionaries += file.string();
+  }
+  if (!userDictionaries.empty()) {
+    arguments.insert(arguments.end(), {"-u", userDictionaries});
+  }
+  return arguments;
+}
 
 std::vector<std::string_view> SplitFeature(std::string_view feature) {
   std::vector<std::string_view> fields;
@@ -90,33 +109,35 @@ MecabAnalyzer::~MecabAnalyzer() = default;
 
 std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
   error.clear();
-  for (const char* arguments : kModelArguments) {
-    std::unique_ptr<MeCab::Model> model(MeCab::createModel(arguments));
-    if (!model) {
-      if (error.empty()) {
-        error = std::string("MeCab: ") + MeCab::getLastError();
-      }
-      continue;
-    }
-    std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
-    std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
-    std::unique_ptr<MeCab::Lattice> single(model->createLattice());
-    if (!tagger || !lattice || !single) {
-      error = "MeCab: cannot create a tagger";
-      continue;
-    }
-    std::unique_ptr<MecabAnalyzer> analyzer(
-        new MecabAnalyzer(std::move(model), std::move(tagger),
-                          std::move(lattice), std::move(single)));
-    // An ipadic in UTF-8 reads 東京 as トーキョー in its pronunciation field.
-    const std::vector<Morpheme> probe = analyzer->Analyze(U"東京");
-    if (probe.size() == 1 && probe[0].pronunciation == U"トーキョー") {
-      error.clear();
-      return analyzer;
-    }
-    error = "MeCab: the dictionary is not the UTF-8 ipadic (mecab-ipadic-utf8)";
+  // As separate arguments, so that a folder with spaces in its name works.
+  std::vector<std::string> arguments = ModelArguments();
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::unique_ptr<MeCab::Model> model(
+      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
+  if (!model) {
+    error = std::string("MeCab: cannot load the naist-jdic dictionary (") +
+            MeCab::getLastError() + ")";
+    return nullptr;
   }
-  return nullptr;
+  std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
+  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+  std::unique_ptr<MeCab::Lattice> single(model->createLattice());
+  if (!tagger || !lattice || !single) {
+    error = "MeCab: cannot create a tagger";
+    return nullptr;
+  }
+  std::unique_ptr<MecabAnalyzer> analyzer(
+      new MecabAnalyzer(std::move(model), std::move(tagger), std::move(lattice),
+                        std::move(single)));
+  // naist-jdic reads 東京 as トーキョー with its accent (0/4) after it.
+  const std::vector<Morpheme> probe = analyzer->Analyze(U"東京");
+  if (probe.size() != 1 || probe[0].pronunciation != U"トーキョー" ||
+      probe[0].feature.find(",0/4,") == std::string::npos) {
+    error = "MeCab: the dictionary is not naist-jdic with accents";
+    return nullptr;
+  }
+  return analyzer;
 }
 
 std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {
@@ -181,6 +202,7 @@ std::vector<Morpheme> MecabAnalyzer::Analyze(std::u32string_view run) {
     const std::vector<std::string_view> fields = SplitFeature(node->feature);
     m.kind = KindOf(fields);
     m.pronunciation = Pronunciation(fields);
+    m.feature = node->feature;
     if (m.pronunciation.empty()) {
       // Unknown to the dictionary: kana as written, kanji one by one.
       for (std::size_t i = m.begin; i < m.end; ++i) {

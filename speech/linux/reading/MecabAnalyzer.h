@@ -1,4 +1,5 @@
-// Morphemes of a Japanese run from MeCab with the ipadic dictionary.
+// Morphemes of a Japanese run from MeCab with the accent dictionary
+// naist-jdic (ipadic's parts of speech, with accent nuclei and chain rules).
 #pragma once
 
 #include <memory>
@@ -18,18 +19,22 @@ class Lattice;
 
 class MecabAnalyzer {
  public:
-  // Null with a message in `error` when MeCab or a UTF-8 ipadic cannot be
-  // loaded.
+  // Null with a message in `error` when MeCab or naist-jdic (from the data
+  // folder) cannot be loaded.
   static std::unique_ptr<MecabAnalyzer> Create(std::string& error);
   ~MecabAnalyzer();
   MecabAnalyzer(const MecabAnalyzer&) = delete;
   MecabAnalyzer& operator=(const MecabAnalyzer&) = delete;
 
-  // The morphemes of `run` with their pronunciations (feature field 8). A
+  // The morphemes of `run` with their pronunciations (feature field 8) and
+  // the dictionary's whole feature string. A
   // word unknown to the dictionary is read kanji by kanji, as MeCab reads
   // each kanji on its own or else as KANJIDIC does; a kanji neither knows
   // is left out.
   std::vector<Morpheme> Analyze(std::u32string_view run);
+
+  // The loaded dictionaries, for other lookups in them.
+  MeCab::Model& Model() { return *model_; }
 
  private:
   MecabAnalyzer(std::unique_ptr<MeCab::Model> model,

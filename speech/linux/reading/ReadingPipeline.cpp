@@ -1,5 +1,6 @@
 #include "speech/linux/reading/ReadingPipeline.h"
 
+#include <map>
 #include <optional>
 
 #include "speech/linux/reading/KanaRules.h"
@@ -116,8 +117,9 @@ struct PendingNumber {
 
 class Reader {
  public:
-  Reader(const MorphemeAnalyzer& analyze, const ReadingAids& aids)
-      : analyze_(analyze), aids_(aids) {}
+  Reader(const MorphemeAnalyzer& analyze, const ReadingAids& aids,
+         bool keepWords)
+      : analyze_(analyze), aids_(aids), writer_(keepWords) {}
 
   std::string Read(std::u16string_view text) {
     return ReadFolded(FoldForReading(text));
@@ -129,6 +131,11 @@ class Reader {
     while (i < text_.size()) i = Step(i);
     EmitPending();
     return writer_.Finish();
+  }
+
+  std::vector<SpokenWord> ReadWords(std::u16string_view text) {
+    Read(text);
+    return writer_.TakeWords();
   }
 
  private:
@@ -145,7 +152,9 @@ class Reader {
                          });
       if (address.length) {
         EmitPending();
-        Word(address.kana);
+        // Each of its words (エグザンプル, ドット, シー オー) is said as a
+        // phrase of its own, not as one compound of the whole address.
+        for (const std::u32string& word : address.words) Word(word);
         return i + address.length;
       }
     }
@@ -191,7 +200,7 @@ class Reader {
     const char32_t after = At(i + 1);
     if (pending_ && IsRangeMark(c) && IsAsciiDigit(after)) {
       EmitPending();
-      writer_.Append(U"カラ");  // 3〜5 サンカラゴ
+      writer_.Append(U"カラ", WordRole::Particle);  // 3〜5 サンカラゴ
       return i + 1;
     }
     EmitPending();
@@ -221,11 +230,11 @@ class Reader {
       case U'+':
         if (IsAsciiDigit(after) && !IsAsciiAlnum(before)) {
           writer_.StartWord();
-          writer_.Append(c == U'-' ? U"マイナス" : U"プラス");
+          writer_.Append(c == U'-' ? U"マイナス" : U"プラス", WordRole::Noun);
           return ReadDigits(i + 1, nullptr, true);
         }
         if (c == U'-' && IsAsciiDigit(before) && IsAsciiDigit(after)) {
-          writer_.Append(U"ノ");  // 090-1234 ゼロキューゼロノ...
+          writer_.Append(U"ノ", WordRole::Particle);  // 090-1234 ...ゼロノ
           writer_.StartWord();
           hyphenJoins_ = true;
           return i + 1;
@@ -290,7 +299,34 @@ class Reader {
     if (IsLaughter(word, i)) {
       writer_.Append(U"ワラ");
     } else {
-      writer_.Append(ReadLatinWord(word, aids_.latin));
+      const std::u32string kana = ReadLatinWord(word, aids_.latin);
+      // A dictionary's word keeps its accent (アイフォーン 3/5, NHK 5/7),
+      // one word even where espeak-ng is given its letters apart.
+      if (std::string feature = LatinWordFeature(word, kana, aids_.latin);
+          !feature.empty()) {
+        std::u32string said = kana;
+        std::erase(said, U' ');
+        writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
+                                   std::move(feature), std::u32string(word)}});
+      } else if (std::vector<LatinWordPart> parts =
+                     LatinWordParts(word, kana, aids_.latin);
+                 !parts.empty()) {
+        // A compound of entries (GitHub = Git + Hub): one word of parts
+        // with their accents, which the accent step joins.
+        std::vector<SpokenWord> words;
+        for (LatinWordPart& part : parts) {
+          const WordRole role =
+              part.feature.empty() ? WordRole::Noun : WordRole::Dictionary;
+          words.push_back({std::move(part.kana),
+                           role,
+                           std::move(part.feature),
+                           {},
+                           !words.empty()});
+        }
+        writer_.AppendRead(kana, std::move(words));
+      } else {
+        writer_.Append(kana);
+      }
     }
     if (At(end) == U'#' && !IsAsciiAlnum(At(end + 1))) {
       writer_.Append(U"シャープ");  // C#, F#
@@ -335,13 +371,15 @@ class Reader {
     // The name is Japanese text: read it as any other, emoji left out.
     ReadingAids nameAids = aids_;
     nameAids.emoji = nullptr;
-    Reader nameReader(analyze_, nameAids);
+    Reader nameReader(analyze_, nameAids, true);
     const std::string name = nameReader.ReadFolded(std::u32string(match.name));
     std::u32string kana;
     for (std::size_t k = 0; k < name.size();) {
       kana += DecodeUtf8(name, k);
     }
-    Word(kana);
+    writer_.StartWord();
+    writer_.AppendRead(kana, nameReader.writer_.TakeWords());
+    writer_.StartWord();
     return end;
   }
 
@@ -389,19 +427,19 @@ class Reader {
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
         !IsAsciiDigit(At(next + 3))) {
       if (!joinsWord) writer_.StartWord();
-      writer_.Append(ReadNumber(number, MatchCounter(U"時")));
+      AppendNumber(number, MatchCounter(U"時"));
       WrittenNumber minutes;
       minutes.integer = std::string(1, static_cast<char>(At(next + 1))) +
                         static_cast<char>(At(next + 2));
       if (minutes.integer[0] == '0') minutes.integer.erase(0, 1);
       if (minutes.integer != "0") {
-        writer_.Append(ReadNumber(minutes, MatchCounter(U"分")));
+        AppendNumber(minutes, MatchCounter(U"分"));
       }
       return next + 3;
     }
     if (!currency && At(next) == U'%') {
       if (!joinsWord) writer_.StartWord();
-      writer_.Append(ReadNumber(number, MatchCounter(U"%")));
+      AppendNumber(number, MatchCounter(U"%"));
       return next + 1;
     }
     if (!currency && IsAsciiLetter(At(next))) {
@@ -413,7 +451,7 @@ class Reader {
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();
-        writer_.Append(ReadNumber(number, unit));
+        AppendNumber(number, unit);
         return end;
       }
     }
@@ -439,15 +477,76 @@ class Reader {
     PendingNumber pending = std::move(*pending_);
     pending_.reset();
     if (!pending.joinsWord) writer_.StartWord();
-    writer_.Append(ReadNumber(pending.number, pending.counter));
+    AppendNumber(pending.number, pending.counter);
   }
 
   void EmitNumber(const WrittenNumber& number, const CounterRule* counter,
                   bool joinsWord) {
     const bool afterMonth = writer_.MonthJustRead();
     if (!joinsWord) writer_.StartWord();
-    writer_.Append(ReadNumber(number, counter, afterMonth));
+    AppendNumber(number, counter, afterMonth);
     if (counter && counter->month) writer_.SetMonthJustRead();
+  }
+
+  // A number and its counter: the numeral and the counter are two spoken
+  // words, cut where the counter's sound change starts (サン|ボン, イ|ッポン),
+  // so that the counter's accent rule applies; a reading that changes
+  // from its first kana and does not end in the counter's kana (ツイタチ)
+  // is one word.
+  void AppendNumber(const WrittenNumber& number, const CounterRule* counter,
+                    bool afterMonth = false) {
+    const std::u32string full = ReadNumber(number, counter, afterMonth);
+    if (!counter) {
+      writer_.Append(full, WordRole::Numeral);
+      return;
+    }
+    const std::u32string bare = ReadNumber(number, nullptr, afterMonth);
+    std::size_t cut = 0;
+    while (cut < full.size() && cut < bare.size() && full[cut] == bare[cut]) {
+      ++cut;
+    }
+    while (cut > 0 && cut < full.size() &&
+           CountMorae(full.substr(cut, 1)) == 0) {
+      --cut;  // a small kana stays with its mora
+    }
+    if (cut == 0) {
+      // 7時 シチジ: the numeral is read otherwise before this counter; the
+      // counter is still its usual kana at the end.
+      for (std::u32string_view kana :
+           {counter->plain, counter->afterSokuon, counter->afterN}) {
+        if (!kana.empty() && kana.size() < full.size() &&
+            std::u32string_view(full).ends_with(kana)) {
+          cut = full.size() - kana.size();
+          break;
+        }
+      }
+    }
+    if (cut == 0 || cut == full.size()) {
+      writer_.Append(full, WordRole::Numeral);
+      return;
+    }
+    writer_.Append(std::u32string_view(full).substr(0, cut), WordRole::Numeral);
+    writer_.Append(std::u32string_view(full).substr(cut), WordRole::Counter,
+                   CounterFeature(*counter));
+  }
+
+  // The dictionary's features for a counter, as it has them after a
+  // numeral (三本: 本 名詞,接尾,助数詞 with its chain rule), or empty.
+  const std::string& CounterFeature(const CounterRule& counter) {
+    const std::u32string surface(counter.surface);
+    if (const auto known = counterFeatures_.find(surface);
+        known != counterFeatures_.end()) {
+      return known->second;
+    }
+    std::u32string probe = U"三";
+    for (char32_t c : surface) {
+      probe += (c > 0x20 && c < 0x7F) ? c + 0xFEE0 : c;  // full width
+    }
+    std::string feature;
+    for (const Morpheme& m : analyze_(probe)) {
+      if (m.begin == 1 && m.end == probe.size()) feature = m.feature;
+    }
+    return counterFeatures_.emplace(surface, std::move(feature)).first->second;
   }
 
   static bool EndsOnBoundary(const std::vector<Morpheme>& morphemes,
@@ -493,6 +592,39 @@ class Reader {
 
   static constexpr std::size_t kLongestRun = 200;
 
+  // What the analyser is shown before a run that follows ASCII digits or
+  // letters (and spaces), as the dictionary would see them: a numeral or a
+  // full-width letter (2 から 4: から a particle, not a conjunction; a と b:
+  // と a particle). Nothing before any other run.
+  char32_t ContextBefore(std::size_t i) const {
+    while (i > 0 && text_[i - 1] == U' ') --i;
+    if (i == 0) return 0;
+    if (IsAsciiDigit(text_[i - 1])) return U'三';
+    if (IsAsciiLetter(text_[i - 1])) return U'Ａ';
+    return 0;
+  }
+
+  // The run analysed behind `context`, which is then left out (7時に: 時 a
+  // counter after 三, not 時に "at times"; 5時頃 ゴロ, not 時 トキ and 頃
+  // コロ); as it stands when the context joins the word after it (三日本人
+  // as 三日 本人).
+  std::vector<Morpheme> AnalyzeInContext(std::u32string_view run,
+                                         char32_t context) {
+    if (context == 0) return analyze_(run);
+    std::vector<Morpheme> morphemes =
+        analyze_(std::u32string(1, context) + std::u32string(run));
+    if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
+      return analyze_(run);
+    }
+    morphemes.erase(morphemes.begin());
+    for (Morpheme& m : morphemes) {
+      if (m.begin == 0) return analyze_(run);
+      --m.begin;
+      --m.end;
+    }
+    return morphemes;
+  }
+
   std::size_t ReadJapanese(std::size_t i) {
     std::size_t end = i;
     while (end < text_.size()) {
@@ -511,7 +643,7 @@ class Reader {
     end = RunEnd(i, end);
     const std::u32string_view run =
         std::u32string_view(text_).substr(i, end - i);
-    std::vector<Morpheme> morphemes = analyze_(run);
+    std::vector<Morpheme> morphemes = AnalyzeInContext(run, ContextBefore(i));
     spellDigits_ = false;
     // Keep only well-formed morphemes in text order.
     std::size_t covered = 0;
@@ -548,7 +680,11 @@ class Reader {
         continue;
       }
       const std::u32string_view surface = run.substr(m.begin, m.end - m.begin);
-      switch (m.kind) {
+      // A long-vowel mark the dictionary cut off (ター as タ + ー) lengthens
+      // the word before it.
+      const MorphemeKind kind =
+          surface.starts_with(U'ー') ? MorphemeKind::Attached : m.kind;
+      switch (kind) {
         case MorphemeKind::Attached:
           break;
         case MorphemeKind::Noun:
@@ -567,7 +703,10 @@ class Reader {
           break;
       }
       if (!m.pronunciation.empty()) {
-        writer_.Append(m.pronunciation);
+        writer_.Append(
+            m.pronunciation,
+            m.feature.empty() ? WordRole::Noun : WordRole::Dictionary,
+            m.feature, surface);
         if (surface.ends_with(U'月') &&
             (m.pronunciation.ends_with(U"ガツ") ||
              m.pronunciation.ends_with(U"ゲツ") || surface == U"毎月")) {
@@ -581,7 +720,7 @@ class Reader {
         }
         writer_.Append(kana);
       }
-      previous = m.kind == MorphemeKind::Number ? MorphemeKind::Noun : m.kind;
+      previous = kind == MorphemeKind::Number ? MorphemeKind::Noun : kind;
       ++k;
     }
   }
@@ -630,6 +769,7 @@ class Reader {
   std::u32string text_;
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
+  std::map<std::u32string, std::string> counterFeatures_;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one
   bool spellDigits_ = false;      // after 〒 or ISBN
@@ -654,6 +794,13 @@ std::string ComposeReading(std::u16string_view text,
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze,
                            const ReadingAids& aids) {
-  Reader reader(analyze, aids);
+  Reader reader(analyze, aids, false);
   return reader.Read(text);
+}
+
+std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
+                                           const MorphemeAnalyzer& analyze,
+                                           const ReadingAids& aids) {
+  Reader reader(analyze, aids, true);
+  return reader.ReadWords(text);
 }

@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "speech/linux/reading/ReadingAids.h"
+#include "speech/linux/reading/SpokenWords.h"
 
 enum class MorphemeKind {
   Content,   // starts a phrase: verbs, adjectives, adverbs, interjections
@@ -23,10 +25,22 @@ enum class MorphemeKind {
 };
 
 struct Morpheme {
+  Morpheme() = default;
+  Morpheme(std::size_t b, std::size_t e, std::u32string kana, MorphemeKind k,
+           std::string features = {})
+      : begin(b),
+        end(e),
+        pronunciation(std::move(kana)),
+        kind(k),
+        feature(std::move(features)) {}
+
   std::size_t begin = 0;  // code points into the analysed run
   std::size_t end = 0;
   std::u32string pronunciation;  // katakana; empty when unknown
   MorphemeKind kind = MorphemeKind::Content;
+  // The dictionary's features ("名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,
+  // トーキョー,0/4,C1"); empty when the morpheme is not from the dictionary.
+  std::string feature;
 };
 
 // Splits a run of Japanese text into morphemes in text order. A run holds no
@@ -46,3 +60,9 @@ std::string ComposeReading(std::u16string_view text,
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze,
                            const ReadingAids& aids);
+
+// The same reading as spoken words and pauses, for the accent step: what
+// ComposeReading says, word by word.
+std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
+                                           const MorphemeAnalyzer& analyze,
+                                           const ReadingAids& aids = {});

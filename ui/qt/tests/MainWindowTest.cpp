@@ -313,6 +313,10 @@ void MainWindowTest::aboutBoxClosesByOkEscapeAndClose() {
       QCOMPARE(dialog->parentWidget(), window_.get());
       QCOMPARE(dialog->findChild<QLabel*>("AboutText")->text(),
                QStringLiteral("Talvoro 2012..0.0.1"));
+      const QString credit = dialog->findChild<QLabel*>("AboutVoices")->text();
+      QVERIFY(
+          credit.contains(QStringLiteral("Nagoya Institute of Technology")));
+      QVERIFY(credit.contains(QStringLiteral("CC\u00a0BY\u00a03.0")));
       auto* ok = dialog->findChild<QPushButton*>("AboutOk");
       QCOMPARE(ok->text(), QStringLiteral("OK"));
       QVERIFY(ok->isDefault());

@@ -71,11 +71,42 @@ TEST_F(AudioServerTest, SpeechArrivesAndDoneFollowsItsEnd) {
   const auto heard = recorder_->SoundSpan(start, Clock::now());
   EXPECT_GT(heard, milliseconds(1000));
   EXPECT_LT(heard, milliseconds(3000));
-  // Done is reported once the speech has been heard, and soon after.
+  // Done is reported once the speech has been heard, and soon after. (The
+  // first stream on a server just started may be heard late.)
   EXPECT_FALSE(recorder_->HasSound(done + milliseconds(50), Clock::now()));
-  const auto silent = recorder_->SilenceFrom(start + heard, milliseconds(100));
+  const auto first = recorder_->FirstSound(start);
+  ASSERT_TRUE(first);
+  const auto silent = recorder_->SilenceFrom(*first + heard, milliseconds(100));
   ASSERT_TRUE(silent);
   EXPECT_LT(done - *silent, milliseconds(1000));
+}
+
+TEST_F(AudioServerTest, EachKindOfVoiceIsHeardAtItsOwnRate) {
+  // Mei at 48 kHz, then espeak-ng's voice at 22,050 Hz through a stream
+  // opened anew at that rate: played at the other rate, the same sentence
+  // would last about twice or half as long.
+  auto espeakToken = [&] {
+    auto category = engine_->CreateTokenCategory();
+    category->SetId(kLinuxVoiceCategoryId, false);
+    return category->EnumTokens(u"Language=411;Vendor=eSpeak NG", u"")->Item(0);
+  };
+  auto heardWith = [&](bool espeak) {
+    auto voice = MakeVoice(*engine_);
+    if (espeak) voice->SetVoice(*espeakToken());
+    const auto start = Clock::now();
+    voice->Speak(kSentence);
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+    std::this_thread::sleep_for(milliseconds(200));
+    return recorder_->SoundSpan(start, Clock::now());
+  };
+  const auto mei = heardWith(false);
+  const auto espeak = heardWith(true);
+  // Sound heard, without the silences around it (Mei's WAV file: 1.54 s
+  // with them, espeak-ng's 1.64 s).
+  EXPECT_GT(mei, milliseconds(900));
+  EXPECT_LT(mei, milliseconds(1700));
+  EXPECT_GT(espeak, milliseconds(1100));
+  EXPECT_LT(espeak, milliseconds(2000));
 }
 
 TEST_F(AudioServerTest, RateChangesHowLongSpeechLasts) {

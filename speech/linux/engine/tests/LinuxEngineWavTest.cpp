@@ -1,14 +1,20 @@
-// The Linux engine with a WAV file as its output: real MeCab, real
-// espeak-ng, no audio server.
+// The Linux engine with a WAV file as its output: real MeCab, the real HTS
+// voices and espeak-ng, no audio server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
 
+#include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/engine/tests/EngineTestSupport.h"
+#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingClauses.h"
+#include "speech/linux/voices/hts/HtsVoice.h"
 
 namespace {
 
@@ -24,13 +30,15 @@ std::unique_ptr<SpeechEngine> MakeEngine(const std::filesystem::path& wav,
   return MakeEngineWith(options);
 }
 
-// Speaks `texts` with one voice set up by `setUp` and returns the file.
+// Speaks `texts` with one voice set up by `setUp` and returns the file;
+// `preferred` names the voice the engine starts with (default: Mei Normal).
 WavContents SpeakToWav(const std::vector<std::u16string>& texts,
-                       const std::function<void(EngineVoice&)>& setUp = {}) {
+                       const std::function<void(EngineVoice&)>& setUp = {},
+                       const std::string& preferred = "") {
   ScratchDirectory directory;
   const auto path = directory.Path() / "speech.wav";
   {
-    auto engine = MakeEngine(path);
+    auto engine = MakeEngine(path, preferred);
     auto voice = MakeVoice(*engine);
     if (setUp) setUp(*voice);
     for (const std::u16string& text : texts)
@@ -77,20 +85,37 @@ class VoiceTokens : public testing::Test {
   std::unique_ptr<EngineTokenCategory> category_;
 };
 
-TEST_F(VoiceTokens, JapaneseFemaleFirstThenTheMaleVoice) {
+std::vector<std::string> Ids(const std::vector<CatalogVoice>& voices) {
+  std::vector<std::string> ids;
+  for (const CatalogVoice& voice : voices) ids.push_back(voice.id);
+  return ids;
+}
+
+TEST_F(VoiceTokens, HtsVoicesFirstAndFemaleVoicesBeforeMaleOnes) {
   const auto voices = List(u"Language=411", u"Gender=Female;");
-  ASSERT_GE(voices.size(), 2u);
-  EXPECT_EQ(Attribute(voices.front(), u"Gender"), u"Female");
-  EXPECT_EQ(voices.front().espeakName, "ja+f2");
-  EXPECT_EQ(Attribute(voices.back(), u"Gender"), u"Male");
-  EXPECT_EQ(voices.back().espeakName, "ja");
+  EXPECT_EQ(Ids(voices), (std::vector<std::string>{
+                             "mei_normal", "mei_happy", "mei_sad", "mei_angry",
+                             "mei_bashful", "ja+f2", "ja+f1", "ja+f3", "ja+f4",
+                             "ja+f5", "m001", "ja"}));
   for (const CatalogVoice& voice : voices) {
     EXPECT_EQ(Attribute(voice, u"Language"), u"411");
+    EXPECT_EQ(Attribute(voice, u"Age"), u"Adult");
     EXPECT_FALSE(Attribute(voice, u"Name").empty());
     EXPECT_FALSE(Attribute(voice, u"Vendor").empty());
-    // The mbrola voices cannot speak without mbrola: never offered.
-    EXPECT_EQ(voice.espeakName.find("mb"), std::string::npos);
   }
+  EXPECT_EQ(Attribute(voices.front(), u"Name"), u"Mei Normal");
+  EXPECT_EQ(Attribute(voices.front(), u"Vendor"),
+            u"Nagoya Institute of Technology");
+  EXPECT_EQ(Attribute(voices[10], u"Gender"), u"Male");
+
+  // The catalogue itself keeps the HTS voices together.
+  std::vector<std::string> listed;
+  for (const LinuxVoiceDescription& voice : ListLinuxVoices())
+    listed.push_back(voice.id);
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "mei_normal", "mei_happy", "mei_sad", "mei_angry",
+                        "mei_bashful", "m001", "ja+f2", "ja+f1", "ja+f3",
+                        "ja+f4", "ja+f5", "ja"}));
 }
 
 TEST_F(VoiceTokens, OtherLanguagesAndCategoriesHaveNoVoice) {
@@ -111,12 +136,14 @@ TEST_F(VoiceTokens, ItemPastTheEndIsNull) {
 }
 
 TEST_F(VoiceTokens, PreferredVoiceGoesFirstAndUnknownOneIsRefused) {
-  auto engine = MakeEngine(directory_.Path() / "p.wav", "Japanese Male");
-  auto category = engine->CreateTokenCategory();
-  category->SetId(kLinuxVoiceCategoryId, false);
-  auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female;");
-  ASSERT_TRUE(tokens);
-  EXPECT_EQ(VoiceOf(*tokens->Item(0)).espeakName, "ja");
+  for (const char* name : {"Japanese Male", "nitech m001", "mei_sad"}) {
+    auto engine = MakeEngine(directory_.Path() / "p.wav", name);
+    auto category = engine->CreateTokenCategory();
+    category->SetId(kLinuxVoiceCategoryId, false);
+    auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female;");
+    ASSERT_TRUE(tokens);
+    EXPECT_EQ(FindCatalogVoice({VoiceOf(*tokens->Item(0))}, name), 0) << name;
+  }
 
   LinuxEngineOptions options;
   options.preferredVoice = "no such voice";
@@ -127,21 +154,115 @@ TEST_F(VoiceTokens, PreferredVoiceGoesFirstAndUnknownOneIsRefused) {
 
 // --- Speaking into a file --------------------------------------------------
 
-TEST(WavSpeech, SentenceBecomesSpeechOfPlausibleLength) {
-  const WavContents wav = SpeakToWav({kSentence});
+// A voice folder with some of the voices spoiled: what is wrong is told
+// once, and the other voices are offered.
+TEST(VoiceFolder, SpoiledVoiceFilesAreToldOnceAndTheRestRemain) {
+  ScratchDirectory folder;
+  const std::filesystem::path real = TalvoroDataPath("voices");
+  for (const char* name :
+       {"mei_normal.htsvoice", "mei_happy.htsvoice", "mei_angry.htsvoice",
+        "mei_bashful.htsvoice", "nitech_jp_atr503_m001.htsvoice"})
+    std::filesystem::copy_file(real / name, folder.Path() / name);
+  // mei_sad is missing, mei_happy cut short, mei_angry garbage.
+  std::filesystem::resize_file(folder.Path() / "mei_happy.htsvoice", 400000);
+  std::ofstream(folder.Path() / "mei_angry.htsvoice", std::ios::trunc)
+      << std::string(862503, 'x');
+
+  std::vector<std::string> messages;
+  LinuxEngineOptions options;
+  options.voiceFolder = folder.Path().string();
+  options.onVoiceProblem = [&](const std::string& message) {
+    messages.push_back(message);
+  };
+  std::string error;
+  for (int twice = 0; twice < 2; ++twice) {
+    auto engine = CreateLinuxSpeechEngine(options, error);
+    ASSERT_TRUE(engine) << error;
+    auto category = engine->CreateTokenCategory();
+    category->SetId(kLinuxVoiceCategoryId, false);
+    auto tokens = category->EnumTokens(u"Language=411", u"");
+    std::vector<std::string> ids;
+    for (std::uint32_t i = 0; auto token = tokens->Item(i); ++i)
+      ids.push_back(VoiceOf(*token).id);
+    EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 4),
+              (std::vector<std::string>{"mei_normal", "mei_bashful", "m001",
+                                        "ja+f2"}));
+  }
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_NE(messages[0].find("mei_happy.htsvoice: truncated: 400000 of "
+                             "862503 bytes"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[1].find("mei_sad.htsvoice: missing"), std::string::npos)
+      << messages[1];
+  EXPECT_NE(messages[2].find("mei_angry.htsvoice: damaged"), std::string::npos)
+      << messages[2];
+}
+
+TEST(VoiceFolder, WithoutHtsVoicesEspeakSpeaks) {
+  ScratchDirectory folder, output;
+  std::vector<std::string> messages;
+  LinuxEngineOptions options;
+  options.voiceFolder = folder.Path().string();
+  options.wavPath = (output.Path() / "espeak.wav").string();
+  options.onVoiceProblem = [&](const std::string& message) {
+    messages.push_back(message);
+  };
+  {
+    auto engine = MakeEngineWith(options);
+    auto voice = MakeVoice(*engine);
+    voice->Speak(kSentence);
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("no HTS voice in " + folder.Path().string()),
+            std::string::npos)
+      << messages[0];
+  const WavContents wav = ReadWav(output.Path() / "espeak.wav");
   EXPECT_EQ(wav.sampleRate, 22050);
+  EXPECT_GT(wav.Peak(), 3000);
+}
+
+// --- Speaking into a file --------------------------------------------------
+
+// Each kind of voice, at its own sample rate.
+struct VoiceKind {
+  const char* id;
+  int sampleRate;
+};
+
+class WavSpeechByVoice : public testing::TestWithParam<VoiceKind> {
+ protected:
+  WavContents Speak(const std::u16string& text,
+                    const std::function<void(EngineVoice&)>& setUp = {}) {
+    return SpeakToWav({text}, setUp, GetParam().id);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Voices, WavSpeechByVoice,
+                         testing::Values(VoiceKind{"mei_normal", 48000},
+                                         VoiceKind{"m001", 48000},
+                                         VoiceKind{"ja+f2", 22050}),
+                         [](const auto& voice) {
+                           std::string name = voice.param.id;
+                           std::replace(name.begin(), name.end(), '+', '_');
+                           return name;
+                         });
+
+TEST_P(WavSpeechByVoice, SentenceBecomesSpeechOfPlausibleLength) {
+  const WavContents wav = Speak(kSentence);
+  EXPECT_EQ(wav.sampleRate, GetParam().sampleRate);
   // Ten characters, "kyō wa yoi tenki desu": one to three seconds.
   EXPECT_GT(wav.Seconds(), 1.0);
   EXPECT_LT(wav.Seconds(), 3.0);
   EXPECT_GT(wav.Peak(), 3000);
 }
 
-TEST(WavSpeech, RateScalesTheLengthAndIsClamped) {
+TEST_P(WavSpeechByVoice, RateScalesTheLengthAndIsClamped) {
   const std::u16string text =
       u"私は東京に住んでいます。毎朝電車で会社に行きます。";
   auto at = [&](int rate) {
-    return SpeakToWav({text}, [rate](EngineVoice& v) { v.SetRate(rate); })
-        .Seconds();
+    return Speak(text, [rate](EngineVoice& v) { v.SetRate(rate); }).Seconds();
   };
   const double slow = at(-10), normal = at(0), fast = at(10);
   // +10 is about three times as fast, -10 about a third.
@@ -153,12 +274,12 @@ TEST(WavSpeech, RateScalesTheLengthAndIsClamped) {
   EXPECT_NEAR(at(-50), slow, slow * 0.05);
 }
 
-TEST(WavSpeech, VolumeScalesTheSamples) {
-  const int full = SpeakToWav({kSentence}).Peak();
+TEST_P(WavSpeechByVoice, VolumeScalesTheSamples) {
+  const int full = Speak(kSentence).Peak();
   const int half =
-      SpeakToWav({kSentence}, [](EngineVoice& v) { v.SetVolume(50); }).Peak();
+      Speak(kSentence, [](EngineVoice& v) { v.SetVolume(50); }).Peak();
   const int none =
-      SpeakToWav({kSentence}, [](EngineVoice& v) { v.SetVolume(0); }).Peak();
+      Speak(kSentence, [](EngineVoice& v) { v.SetVolume(0); }).Peak();
   EXPECT_NEAR(half, full / 2, full / 20);
   EXPECT_EQ(none, 0);
 }
@@ -184,6 +305,23 @@ TEST(WavSpeech, ChosenVoiceIsUsed) {
   };
   EXPECT_GT(crossings(withVoice(u"Gender=Female")),
             crossings(withVoice(u"Gender=Male")) * 1.2);
+}
+
+TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
+  // The file is opened at Mei's 48 kHz; espeak-ng speaks at 22,050 Hz.
+  const WavContents native = SpeakToWav({kSentence}, {}, "ja+f2");
+  const WavContents converted = SpeakToWav({kSentence}, [](EngineVoice& voice) {
+    ScratchDirectory d;
+    auto engine = MakeEngine(d.Path() / "t.wav");
+    auto category = engine->CreateTokenCategory();
+    category->SetId(kLinuxVoiceCategoryId, false);
+    auto tokens = category->EnumTokens(u"Language=411;Vendor=eSpeak NG",
+                                       u"Gender=Female");
+    voice.SetVoice(*tokens->Item(0));
+  });
+  EXPECT_EQ(converted.sampleRate, 48000);
+  EXPECT_NEAR(converted.Seconds(), native.Seconds(), native.Seconds() * 0.05);
+  EXPECT_NEAR(converted.Peak(), native.Peak(), native.Peak() * 0.2);
 }
 
 TEST(WavSpeech, QueuedTextsAreAllSpokenAndCounted) {
@@ -227,7 +365,9 @@ TEST(WavSpeech, NullTextIsRefused) {
   EXPECT_EQ(RunningState(*voice), SPRS_DONE);
 }
 
-TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
+// Texts of every kind of unit, controls, lone surrogates, markup and very
+// long runs.
+std::vector<std::u16string> AnyTexts() {
   std::mt19937 random(20121);
   const std::u16string alphabet =
       u"あア亜。、！？ー・〜ヶぁ0１Aa <>&;\r\n\t\u0000\xD800\xDC00\xFFFF\x7F";
@@ -246,9 +386,46 @@ TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
   texts.push_back(std::u16string(5000, u'ー'));
   texts.push_back(std::u16string(3000, u'\xD800'));
   texts.push_back(std::u16string(2000, u'あ'));  // one endless "word"
-  const WavContents wav =
-      SpeakToWav(texts, [](EngineVoice& v) { v.SetRate(10); });
+  return texts;
+}
+
+TEST(WavSpeech, AnyInputEndsDoneWithoutACrash) {
+  // espeak-ng, which speaks all of it in a second or two.
+  const WavContents wav = SpeakToWav(
+      AnyTexts(), [](EngineVoice& v) { v.SetRate(10); }, "ja+f2");
   EXPECT_GT(wav.Seconds(), 1.0);
+}
+
+TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
+  // The clauses of a dozen of these texts and of the long runs, each one's
+  // labels through HTS Engine: the whole model lookup and parameter
+  // generation, and the vocoder up to its first sound (all of the sound
+  // of all the texts would take half a minute).
+  std::string error;
+  auto reader = JapaneseReader::Create(error);
+  ASSERT_TRUE(reader) << error;
+  auto mei =
+      HtsVoice::Load(TalvoroDataPath("voices/mei_normal.htsvoice"), error);
+  ASSERT_TRUE(mei) << error;
+  std::vector<std::u16string> texts = AnyTexts();
+  texts.erase(texts.begin() + 12, texts.end() - 3);
+  std::size_t clauses = 0, spoken = 0;
+  for (const std::u16string& text : texts) {
+    ForEachReadingClause(text, [&](std::u16string_view clause) {
+      const std::vector<std::string> labels = reader->FullContextLabels(clause);
+      ++clauses;
+      if (labels.empty()) return true;
+      std::size_t samples = 0;
+      mei->Synthesize(labels, 0, [&](const std::int16_t*, std::size_t count) {
+        samples += count;
+        return false;
+      });
+      spoken += samples > 0;
+      return true;
+    });
+  }
+  EXPECT_GT(clauses, 100u);
+  EXPECT_GT(spoken, clauses / 2);
 }
 
 // --- Pause, resume, purge and waiting, without a server --------------------
@@ -310,7 +487,7 @@ TEST(WavVoice, TextAfterAPurgeStartsClean) {
   }
   WavContents wav = ReadWav(path);
   ASSERT_GT(wav.Peak(), 3000);
-  wav.samples.resize(wav.sampleRate * 30 / 1000);  // espeak-ng starts silent
+  wav.samples.resize(wav.sampleRate * 20 / 1000);  // Mei opens with silence
   EXPECT_LT(wav.Peak(), 50);
 }
 

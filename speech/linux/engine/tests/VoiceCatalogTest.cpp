@@ -6,7 +6,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<CatalogVoice>& catalog) {
   std::vector<std::string> names;
-  for (const CatalogVoice& voice : catalog) names.push_back(voice.espeakName);
+  for (const CatalogVoice& voice : catalog) names.push_back(voice.id);
   return names;
 }
 

@@ -1,6 +1,7 @@
-// The engine on a machine without the MeCab dictionary or without
-// espeak-ng's data. Run by without_speech_data.sh, which hides one of them
-// in a private mount namespace; skipped when run on its own.
+// The engine on a machine without the MeCab dictionary or without any voice
+// (neither espeak-ng's data nor an HTS voice). Run by without_speech_data.sh,
+// which hides one of them in a private mount namespace; skipped when run on its
+// own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

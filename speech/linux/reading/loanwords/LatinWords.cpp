@@ -1,5 +1,9 @@
 #include "speech/linux/reading/loanwords/LatinWords.h"
 
+#include <utf8.h>
+
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "speech/linux/reading/LatinSpelling.h"
@@ -51,6 +55,42 @@ std::u32string CommonLetterSpelling(std::u32string_view kana) {
     }
   }
   return out;
+}
+
+// Field 8 of naist-jdic's features, the pronunciation.
+std::string_view PronunciationField(std::string_view feature) {
+  std::size_t start = 0;
+  for (int field = 0; field < 8; ++field) {
+    start = feature.find(',', start);
+    if (start == std::string_view::npos) return {};
+    ++start;
+  }
+  return feature.substr(start, feature.find(',', start) - start);
+}
+
+// An entry's features as a part of a compound noun: a common noun (ｉ is
+// a sign, Ｄｅｅｐ an adjectival noun) that joins the parts around it, with
+// the entry's accent.
+std::string AsCompoundPart(std::string_view feature) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (start <= feature.size()) {
+    const std::size_t comma =
+        std::min(feature.find(',', start), feature.size());
+    fields.push_back(feature.substr(start, comma - start));
+    start = comma + 1;
+  }
+  if (fields.size() < 11) return {};
+  std::string part = "名詞,一般,*,*,*,*";
+  for (std::size_t f = 6; f < 10; ++f) {
+    part += ',';
+    part += fields[f];
+  }
+  const std::string_view chain = fields[10];
+  const bool nounChain = chain.size() == 2 && chain[0] == 'C';
+  part += ',';
+  part += nounChain ? chain : "C1";
+  return part;
 }
 
 std::u32string Join(const std::vector<std::u32string>& parts) {
@@ -204,4 +244,78 @@ bool IsLatinLetter(char32_t c) { return IsUpper(c) || IsLower(c); }
 std::u32string ReadLatinWord(std::u32string_view word,
                              const LatinWordSources& sources) {
   return WordReader(sources).Read(word);
+}
+
+namespace {
+
+// The features of the entry `word` was read as `kana` from, whatever its
+// part of speech.
+std::string EntryFeature(std::u32string_view word, std::u32string_view kana,
+                         const LatinWordSources& sources) {
+  if (!sources.feature || kana.empty() || word.size() > kLongestWord) return {};
+  const std::u32string said = CommonLetterSpelling(kana);
+  for (const std::u32string& form :
+       {std::u32string(word), Lower(word), Capitalised(word)}) {
+    std::string feature = sources.feature(form);
+    const std::string_view pronunciation = PronunciationField(feature);
+    if (pronunciation.empty() ||
+        !utf8::is_valid(pronunciation.begin(), pronunciation.end())) {
+      continue;
+    }
+    std::u32string entry;
+    utf8::unchecked::utf8to32(pronunciation.begin(), pronunciation.end(),
+                              std::back_inserter(entry));
+    // NHK: エヌエイチケイ in the dictionary, エヌエイチケー as we say it.
+    if (CommonLetterSpelling(entry) == said) return feature;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string LatinWordFeature(std::u32string_view word, std::u32string_view kana,
+                             const LatinWordSources& sources) {
+  // A letter is a sign in the dictionary (ｘ 記号,アルファベット), after
+  // which Open JTalk would leave a particle a phrase of its own.
+  std::string feature = EntryFeature(word, kana, sources);
+  return feature.starts_with("名詞,") ? feature : std::string();
+}
+
+std::vector<LatinWordPart> LatinWordParts(std::u32string_view word,
+                                          std::u32string_view kana,
+                                          const LatinWordSources& sources) {
+  if (word.size() > kLongestWord) return {};
+  std::vector<std::u32string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= word.size(); ++i) {
+    const bool separator = i == word.size() || !IsLatinLetter(word[i]);
+    const bool caseChange = i > start && i < word.size() &&
+                            ((IsLower(word[i - 1]) && IsUpper(word[i])) ||
+                             (IsUpper(word[i - 1]) && IsUpper(word[i]) &&
+                              i + 1 < word.size() && IsLower(word[i + 1])));
+    if ((separator || caseChange) && i > start) {
+      pieces.push_back(word.substr(start, i - start));
+      start = i;
+    }
+    if (separator) start = i + 1;
+  }
+  if (pieces.size() < 2) return {};
+  std::vector<LatinWordPart> parts;
+  std::u32string said;
+  bool anyEntry = false;
+  for (std::u32string_view piece : pieces) {
+    const std::u32string pieceKana = ReadLatinWord(piece, sources);
+    LatinWordPart part{
+        pieceKana, AsCompoundPart(LatinWordFeature(piece, pieceKana, sources))};
+    std::erase(part.kana, U' ');
+    said += part.kana;
+    anyEntry = anyEntry || !part.feature.empty();
+    parts.push_back(std::move(part));
+  }
+  // Only where the parts make up the reading (a part read whole, as
+  // Wi-Fi, or two words found inside one, as hostname, do not).
+  std::u32string whole(kana);
+  std::erase(whole, U' ');
+  if (!anyEntry || said != whole) return {};
+  return parts;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a word is looked up in, first hit wins. Each takes the word as
 // written (ASCII) and returns katakana, or empty when it does not know it.
@@ -15,6 +16,9 @@ struct LatinWordSources {
   std::function<std::u32string(std::u32string_view)> dictionary;
   // English pronunciation turned into katakana by rule; any case.
   std::function<std::u32string(std::u32string_view)> english;
+  // The dictionary entry's features (naist-jdic's fields, with its accent)
+  // for a word as `dictionary` is given it, or empty.
+  std::function<std::string(std::u32string_view)> feature;
 };
 
 // True for a-z, A-Z.
@@ -36,3 +40,24 @@ bool IsLatinLetter(char32_t c);
 // those it does not (OK オーケー, not オーケイ).
 std::u32string ReadLatinWord(std::u32string_view word,
                              const LatinWordSources& sources);
+
+// The features of the dictionary entry that `word` was read as `kana`
+// from, looked up in the same cases as ReadLatinWord does; empty when the
+// reading is not one entry's pronunciation (a compound, English rules,
+// letter names) or the entry is no noun (a letter is a sign).
+std::string LatinWordFeature(std::u32string_view word, std::u32string_view kana,
+                             const LatinWordSources& sources);
+
+struct LatinWordPart {
+  std::u32string kana;  // without the spaces espeak-ng is given
+  std::string feature;  // its dictionary entry's features, or empty
+};
+
+// The parts of a word that ReadLatinWord read as `kana` by splitting it
+// (at hyphens, dots and apostrophes, then where the case changes: GitHub =
+// Git + Hub), each with its entry's features when it is one, so that the
+// compound takes its accent from them. Empty when the word is not read
+// from two or more such parts.
+std::vector<LatinWordPart> LatinWordParts(std::u32string_view word,
+                                          std::u32string_view kana,
+                                          const LatinWordSources& sources);

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -38,44 +37,22 @@ std::string Widen(std::u32string_view word) {
 
 }  // namespace
 
-LoanwordDictionary::LoanwordDictionary(std::unique_ptr<MeCab::Model> model,
-                                       std::unique_ptr<MeCab::Tagger> tagger,
+LoanwordDictionary::LoanwordDictionary(std::unique_ptr<MeCab::Tagger> tagger,
                                        std::unique_ptr<MeCab::Lattice> lattice)
-    : model_(std::move(model)),
-      tagger_(std::move(tagger)),
-      lattice_(std::move(lattice)) {}
+    : tagger_(std::move(tagger)), lattice_(std::move(lattice)) {}
 
 LoanwordDictionary::~LoanwordDictionary() = default;
 
-std::unique_ptr<LoanwordDictionary> LoanwordDictionary::Load(
-    const std::filesystem::path& systemDictionary,
-    const std::filesystem::path& userDictionary, std::string& error) {
-  // As separate arguments, so that a folder with spaces in its name works.
-  std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
-                                        systemDictionary.string()};
-  std::error_code missing;
-  if (std::filesystem::is_regular_file(userDictionary, missing)) {
-    arguments.insert(arguments.end(), {"-u", userDictionary.string()});
-  }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  std::unique_ptr<MeCab::Model> model(
-      MeCab::createModel(static_cast<int>(argv.size()), argv.data()));
-  if (!model) {
-    error = std::string("MeCab: ") + MeCab::getLastError();
-    return nullptr;
-  }
-  std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
-  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
-  if (!tagger || !lattice) {
-    error = "MeCab: cannot create a tagger";
-    return nullptr;
-  }
-  return std::unique_ptr<LoanwordDictionary>(new LoanwordDictionary(
-      std::move(model), std::move(tagger), std::move(lattice)));
+std::unique_ptr<LoanwordDictionary> LoanwordDictionary::Create(
+    MeCab::Model& model) {
+  std::unique_ptr<MeCab::Tagger> tagger(model.createTagger());
+  std::unique_ptr<MeCab::Lattice> lattice(model.createLattice());
+  if (!tagger || !lattice) return nullptr;
+  return std::unique_ptr<LoanwordDictionary>(
+      new LoanwordDictionary(std::move(tagger), std::move(lattice)));
 }
 
-std::u32string LoanwordDictionary::Lookup(std::u32string_view word) {
+LoanwordEntry LoanwordDictionary::Lookup(std::u32string_view word) {
   if (word.empty()) return {};
   const std::u32string key(word);
   if (const auto found = known_.find(key); found != known_.end()) {
@@ -83,18 +60,19 @@ std::u32string LoanwordDictionary::Lookup(std::u32string_view word) {
   }
   // Bounded: a text of ever new words does not grow it without end.
   if (known_.size() >= kMostRemembered) known_.clear();
-  std::u32string kana = LookUpInMecab(word);
-  known_.emplace(key, kana);
-  return kana;
+  LoanwordEntry entry = LookUpInMecab(word);
+  known_.emplace(key, entry);
+  return entry;
 }
 
-std::u32string LoanwordDictionary::LookUpInMecab(std::u32string_view word) {
+LoanwordEntry LoanwordDictionary::LookUpInMecab(std::u32string_view word) {
   const std::string wide = Widen(word);
   lattice_->set_sentence(wide.c_str(), wide.size());
   if (!tagger_->parse(lattice_.get())) return {};
   // Every dictionary word that starts at the beginning: the one that
   // spans the whole text is the entry.
   std::string_view best;
+  std::string_view bestFeature;
   int bestCost = INT_MAX;
   for (const MeCab::Node* node = lattice_->begin_nodes(0); node;
        node = node->bnext) {
@@ -108,12 +86,14 @@ std::u32string LoanwordDictionary::LookUpInMecab(std::u32string_view word) {
     if (node->wcost < bestCost) {
       bestCost = node->wcost;
       best = pronunciation;
+      bestFeature = feature;
     }
   }
-  std::u32string kana;
+  LoanwordEntry entry;
   if (utf8::is_valid(best.begin(), best.end())) {
     utf8::unchecked::utf8to32(best.begin(), best.end(),
-                              std::back_inserter(kana));
+                              std::back_inserter(entry.kana));
+    entry.feature = bestFeature;
   }
-  return kana;
+  return entry;
 }

@@ -1,10 +1,9 @@
 // Exact lookups of Latin words in MeCab dictionaries: the accent
 // dictionary naist-jdic, whose Latin entries are stored in full-width
 // letters (ｉＰｈｏｎｅ アイフォーン), and our own dictionary of everyday
-// words it lacks, compiled as a MeCab user dictionary.
+// words it lacks, compiled as a MeCab user dictionary and loaded with it.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,32 +15,33 @@ class Tagger;
 class Lattice;
 }  // namespace MeCab
 
+struct LoanwordEntry {
+  std::u32string kana;  // the pronunciation, katakana; empty for none
+  std::string feature;  // the entry's features, with its accent
+};
+
 class LoanwordDictionary {
  public:
-  // The system dictionary folder (with its dicrc) and the user dictionary
-  // file; a missing user dictionary is left out. Null with a message in
-  // `error` when MeCab cannot load them.
-  static std::unique_ptr<LoanwordDictionary> Load(
-      const std::filesystem::path& systemDictionary,
-      const std::filesystem::path& userDictionary, std::string& error);
+  // Looks words up in `model`'s dictionaries (the reading step's own
+  // model, so that the dictionary is in memory once); `model` must outlive
+  // it. Null when MeCab cannot make a tagger for it.
+  static std::unique_ptr<LoanwordDictionary> Create(MeCab::Model& model);
   ~LoanwordDictionary();
   LoanwordDictionary(const LoanwordDictionary&) = delete;
   LoanwordDictionary& operator=(const LoanwordDictionary&) = delete;
 
-  // The pronunciation of the entry spelled exactly `word` (ASCII letters,
-  // hyphens, dots), katakana; empty when there is none. Of several
-  // entries, the one of lowest cost (ours are cheaper than the system's).
-  std::u32string Lookup(std::u32string_view word);
+  // The entry spelled exactly `word` (ASCII letters, hyphens, dots);
+  // empty when there is none. Of several entries, the one of lowest cost
+  // (ours are cheaper than the system's).
+  LoanwordEntry Lookup(std::u32string_view word);
 
  private:
-  LoanwordDictionary(std::unique_ptr<MeCab::Model> model,
-                     std::unique_ptr<MeCab::Tagger> tagger,
+  LoanwordDictionary(std::unique_ptr<MeCab::Tagger> tagger,
                      std::unique_ptr<MeCab::Lattice> lattice);
-  std::u32string LookUpInMecab(std::u32string_view word);
+  LoanwordEntry LookUpInMecab(std::u32string_view word);
 
-  std::unique_ptr<MeCab::Model> model_;
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   // Answers so far, hits and misses: a text repeats its words.
-  std::unordered_map<std::u32string, std::u32string> known_;
+  std::unordered_map<std::u32string, LoanwordEntry> known_;
 };

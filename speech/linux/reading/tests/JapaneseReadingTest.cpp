@@ -1,4 +1,4 @@
-// The reading step with the real MeCab and ipadic.
+// The reading step with the real MeCab and naist-jdic.
 #include "speech/linux/reading/JapaneseReading.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,14 @@ TEST_F(JapaneseReadingTest, SpeaksThePronunciationInPhrases) {
       {"お茶を飲みたい", "オチャオ ノミタイ"},
       {"ヲオーク", "オオオク"},
       {"ヴァイオリンを弾く", "バイオリンオ ヒク"},
+      // Where our corrections overrule naist-jdic (ユクスエ, コモンジ, は行).
+      {"行末まで", "ギョーマツマデ"},
+      {"小文字の", "コモジノ"},
+      {"Uは行全体の", "ユーワ ギョーゼンタイノ"},
+      {"7時に起きる", "シチジニ オキル"},  // 時 a counter, not 時に
+      {"5時頃", "ゴジゴロ"},
+      {"2行目", "ニギョーメ"},
+      {"ターとして", "タート シテ"},  // naist-jdic cuts ー off ター
   };
   for (const SentenceCase& c : cases) {
     EXPECT_EQ(Read(c.text), c.reading) << c.text;
@@ -64,7 +72,7 @@ TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
        "カッタ"},
       {"12月1日", "ジューニガツ ツイタチ"},
       {"四月一日に", "シガツ ツイタチニ"},
-      {"一日中", "イチニチチュー"},
+      {"一日中", "イチニチジュー"},
       {"4月7日9時", "シガツ ナノカ クジ"},
       {"10分待つ", "ジュップン マツ"},
       {"十分です", "ジューブンデス"},  // enough, not ten minutes
@@ -87,7 +95,7 @@ TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
       {"αとΩ", "アルファト オメガ"},
-      {"鬱", "ウツ"},  // unknown to ipadic alone: KANJIDIC reads it
+      {"鬱", "ウツ"},  // the dictionary or else KANJIDIC reads it
       {"𠮷", ""},      // unknown to both: skipped, never spelled
       {"😀です", "ニッコリ ワラウ デス"},  // by its CLDR name
       {"※★", ""},

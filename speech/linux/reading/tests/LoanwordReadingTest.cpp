@@ -56,17 +56,17 @@ void ExpectReadings(const Case* begin, const Case* end,
 // is in a dictionary of ours.
 TEST_F(LoanwordReadingTest, ReadsEnglishWordsAsLoanwords) {
   const Case cases[] = {
-      {"iPhoneでPythonを使う", "アイフォーン デ パイソンオ ツカウ"},
+      {"iPhoneでPythonを使う", "アイフォーンデ パイソンオ ツカウ"},
       {"serverにupdateをdownload",
        "サーバーニ アップデートオ ダウンロード"},  // naist-jdic
-      {"GitHubとWi-Fiとemail", "ギットハブ ト ワイファイ ト イーメール"},
-      {"ChatGPTとJavaScript", "チャットジーピーティー ト ジャバスクリプト"},
+      {"GitHubとWi-Fiとemail", "ギットハブト ワイファイト イーメール"},
+      {"ChatGPTとJavaScript", "チャットジーピーティート ジャバスクリプト"},
       {"GitLabHub", "ギットラボハブ"},  // split at the capitals
       {"PlayStation", "プレイステーション"},
       {"chatroom", "チャットルーム"},  // CMUdict, by rule
       {"desktop", "デスクトップ"},
-      {"sampleとdeadline", "サンプル ト デッドライン"},
-      {"Nintendo Switchとkawaii", "ニンテンドー スイッチ ト カワイイ"},
+      {"sampleとdeadline", "サンプルト デッドライン"},
+      {"Nintendo Switchとkawaii", "ニンテンドー スイッチト カワイイ"},
       {"zzyzx", "ゼットゼットワイゼット エックス"},  // spelled, not dropped
   };
   ExpectReadings(std::begin(cases), std::end(cases), Read);
@@ -75,9 +75,9 @@ TEST_F(LoanwordReadingTest, ReadsEnglishWordsAsLoanwords) {
 TEST_F(LoanwordReadingTest, ReadsAcronymsAsLetterNames) {
   const Case cases[] = {
       {"NHKのニュース", "エヌ エイチケーノ ニュース"},
-      {"PDFとUSB", "ピーディー エフ ト ユー エスビー"},
+      {"PDFとUSB", "ピーディー エフト ユー エスビー"},
       {"OKです", "オーケーデス"},
-      {"WINDOWSとGOOGLE", "ウィンドーズ ト グーグル"},
+      {"WINDOWSとGOOGLE", "ウィンドーズト グーグル"},
       {"QZX", "キューゼット エックス"},
   };
   ExpectReadings(std::begin(cases), std::end(cases), Read);
@@ -101,9 +101,9 @@ TEST_F(LoanwordReadingTest, ReadsEmojiByTheirJapaneseNames) {
       {"今日は楽しかった😂😂😂", "キョーワ タノシカッタ ウレシナキ"},
       {"了解👍🏽", "リョーカイ サムズアップ"},
       {"🇯🇵代表", "ニッポンノ ハタ ダイヒョー"},
-      {"👨‍👩‍👧", "カゾク ダンセイ ジョセイ オンナノコ"},
+      {"👨‍👩‍👧", "カゾク ダンセー ジョセー オンナノコ"},
       {"最高★★★", "サイコー"},
-      {"€5と5℃", "ゴユーロ ト ゴド"},  // signs the reading rules read
+      {"€5と5℃", "ゴユーロト ゴド"},  // signs the reading rules read
   };
   ExpectReadings(std::begin(cases), std::end(cases), Read);
 }
@@ -120,7 +120,7 @@ TEST_F(LoanwordReadingTest, PutsKnownMisreadingsRight) {
        "サンイチゼロイチゼロイチノ ハチ"},
       {"C#とF#", "シーシャープ ト エフシャープ"},
       {"来月一日から", "ライゲツ ツイタチカラ"},
-      {"一日中", "イチニチチュー"},
+      {"一日中", "イチニチジュー"},
       {"何の話", "ナンノ ハナシ"},
       {"何でもない", "ナンデモ ナイ"},
       {"何て素敵", "ナンテ ステキ"},

@@ -97,6 +97,78 @@ TEST(ReadLatinWord, ReadsAcronymsWithOneSetOfLetterNames) {
   }
 }
 
+// The small dictionary's entries with features, as naist-jdic writes them:
+// the pronunciation in field 8, then the accent.
+LatinWordSources SourcesWithFeatures() {
+  LatinWordSources sources = SmallSources();
+  sources.feature = [dictionary =
+                         sources.dictionary](std::u32string_view word) {
+    const std::string kana = Utf8(dictionary(word));
+    if (kana.empty()) return std::string();
+    return "名詞,固有名詞,一般,*,*,*," + Utf8(word) + "," + kana + "," + kana +
+           ",1/3,C1";
+  };
+  return sources;
+}
+
+TEST(LatinWordFeature, GivesTheEntryTheWordWasReadFrom) {
+  const LatinWordSources sources = SourcesWithFeatures();
+  struct Case {
+    std::u32string_view word;
+    std::string_view entry;  // the entry whose features come back; "" none
+  };
+  const Case cases[] = {
+      {U"Google", "Google"},
+      {U"google", "Google"},  // found capitalised, as ReadLatinWord finds it
+      {U"GOOGLE", "Google"},
+      {U"NHK", "NHK"},      // エヌエイチケイ said エヌ エイチケー
+      {U"OK", "OK"},        // オーケイ said オーケー
+      {U"GitHub", ""},      // a compound of two entries
+      {U"PDF", ""},         // letter names no entry has
+      {U"desktop", ""},     // the English rules
+      {U"SWIFT", "SWIFT"},  // the acronym's entry, not swift's
+  };
+  for (const Case& c : cases) {
+    const std::string feature =
+        LatinWordFeature(c.word, ReadLatinWord(c.word, sources), sources);
+    if (c.entry.empty()) {
+      EXPECT_EQ(feature, "") << Utf8(c.word);
+    } else {
+      EXPECT_NE(feature.find("," + std::string(c.entry) + ","),
+                std::string::npos)
+          << Utf8(c.word) << ": " << feature;
+    }
+  }
+  // Not an entry's pronunciation: no features, whatever the spelling.
+  EXPECT_EQ(LatinWordFeature(U"Google", U"ゴーグル", sources), "");
+  EXPECT_EQ(LatinWordFeature(U"Google", U"グーグル", SmallSources()), "");
+}
+
+TEST(LatinWordParts, GivesACompoundsPartsWithTheirEntries) {
+  const LatinWordSources sources = SourcesWithFeatures();
+  auto parts = [&](std::u32string_view word) {
+    std::string out;  // "kana:entry|kana:" for each part
+    for (const LatinWordPart& part :
+         LatinWordParts(word, ReadLatinWord(word, sources), sources)) {
+      out += Utf8(part.kana) + ':';
+      if (!part.feature.empty()) {
+        // A common noun that joins the next, with the entry's base form.
+        EXPECT_TRUE(part.feature.starts_with("名詞,一般,")) << part.feature;
+        EXPECT_TRUE(part.feature.ends_with(",1/3,C1")) << part.feature;
+        const std::size_t base = part.feature.find(",*,*,*,*,") + 9;
+        out += part.feature.substr(base, part.feature.find(',', base) - base);
+      }
+      out += '|';
+    }
+    return out;
+  };
+  EXPECT_EQ(parts(U"GitHub"), "ギット:Git|ハブ:Hub|");
+  EXPECT_EQ(parts(U"HTMLParser"), "エイチティーエムエル:|パーサー:Parser|");
+  EXPECT_EQ(parts(U"Wi-Fi"), "");   // an entry as a whole
+  EXPECT_EQ(parts(U"Google"), "");  // one part
+  EXPECT_EQ(parts(U"xk-cd"), "");   // no part is an entry
+}
+
 TEST(ReadLatinWord, SpellsWithoutSources) {
   EXPECT_EQ(Utf8(ReadLatinWord(U"Java", {})), "ジェー エーブイ エー");
 }
@@ -195,7 +267,17 @@ TEST(ReadWebAddress, ReadsTheHostAndNothingOfThePath) {
     const WebAddressReading reading = ReadWebAddress(c.text, readWord);
     EXPECT_EQ(reading.length, c.length) << Utf8(c.text);
     EXPECT_EQ(Utf8(reading.kana), Utf8(c.kana)) << Utf8(c.text);
+    // Its words make up the same kana.
+    std::u32string words;
+    for (const std::u32string& word : reading.words) {
+      words += (words.empty() ? U"" : U" ") + word;
+    }
+    EXPECT_EQ(Utf8(words), Utf8(c.kana)) << Utf8(c.text);
   }
+  // A word for each label, the spelled ones whole.
+  const std::vector<std::u32string> words = {
+      U"イグザンプル", U"ドット", U"シー オー", U"ドット", U"ジェーピー"};
+  EXPECT_EQ(ReadWebAddress(U"www.example.co.jp", readWord).words, words);
 }
 
 TEST(SplitForReading, KeepsAnAddressWithAQueryWhole) {

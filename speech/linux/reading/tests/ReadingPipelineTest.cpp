@@ -135,9 +135,12 @@ TEST(ComposeReading, JoinsAttachedMorphemesIntoPhrases) {
 
 TEST(ComposeReading, ReadsACounterOnlyWhereTheAnalyserEndsAWord) {
   ScriptedAnalyzer mecab;
-  mecab.Add(U"日本人", {{0, 3, U"ニッポンジン", MorphemeKind::Noun}});
-  mecab.Add(U"日に", {{0, 1, U"ニチ", MorphemeKind::Attached},
-                      {1, 2, U"ニ", MorphemeKind::Attached}});
+  // After a number the analyser is asked about the run behind a numeral.
+  mecab.Add(U"三日本人", {{0, 1, U"サン", MorphemeKind::Number},
+                          {1, 4, U"ニッポンジン", MorphemeKind::Noun}});
+  mecab.Add(U"三日に", {{0, 1, U"サン", MorphemeKind::Number},
+                        {1, 2, U"ニチ", MorphemeKind::Attached},
+                        {2, 3, U"ニ", MorphemeKind::Attached}});
   EXPECT_EQ(ComposeReading(u"3日本人", std::cref(mecab)), "サン ニッポンジン");
   EXPECT_EQ(ComposeReading(u"3日に", std::cref(mecab)), "ミッカニ");
 }
@@ -163,6 +166,59 @@ TEST(ComposeReading, IgnoresMorphemesOutsideTheRun) {
                       {1, 1, U"カラ", MorphemeKind::Noun},
                       {1, 2, U"イ", MorphemeKind::Noun}});
   EXPECT_EQ(ComposeReading(u"あい", std::cref(mecab)), "アイ");
+}
+
+// The spoken words, written as role:kana with | between them.
+std::string SpokenPlain(std::u16string_view text) {
+  std::string out;
+  for (const SpokenWord& word :
+       ComposeSpokenWords(text, AnalyzeCharacterByCharacter)) {
+    if (!out.empty()) out += '|';
+    switch (word.role) {
+      case WordRole::Numeral:
+        out += "N:";
+        break;
+      case WordRole::Counter:
+        out += "C:";
+        break;
+      case WordRole::Particle:
+        out += "P:";
+        break;
+      case WordRole::Pause:
+        out += "、";
+        break;
+      case WordRole::Question:
+        out += "？";
+        break;
+      case WordRole::Dictionary:
+      case WordRole::Noun:
+        break;
+    }
+    out += Utf8(word.kana);
+  }
+  return out;
+}
+
+TEST(ComposeSpokenWords, GivesTheAccentStepWordsWithTheirRoles) {
+  const PlainCase cases[] = {
+      // A counter's sound change starts the counter word; a reading that
+      // changes from the start stays whole unless it ends in the counter.
+      {u"3本", "N:サン|C:ボン"},
+      {u"1本", "N:イ|C:ッポン"},
+      {u"20日", "N:ハツカ"},
+      {u"7時", "N:シチ|C:ジ"},
+      {u"3〜5個", "N:サン|P:カラ|N:ゴ|C:コ"},
+      {u"50%", "N:ゴジュ|C:ッパーセント"},
+      // Pauses between words, none at the start, one for a run of them;
+      // a question marks its pause.
+      {u"、あ、。い？", "あ|、|い|？"},
+      {u"ね〜", "ねー"},  // kana as written, made speakable later
+      {u"abc", "エービーシー"},
+      {u"", ""},
+  };
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(SpokenPlain(c.text), c.reading) << Utf8(Utf16ToUtf32(c.text));
+  }
 }
 
 }  // namespace

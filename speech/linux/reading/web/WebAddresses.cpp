@@ -61,6 +61,12 @@ void AddPhrase(std::u32string& out, std::u32string_view phrase) {
   out += phrase;
 }
 
+void AddWord(WebAddressReading& reading, std::u32string_view word) {
+  if (word.empty()) return;
+  AddPhrase(reading.kana, word);
+  reading.words.emplace_back(word);
+}
+
 // A label or a local part's piece: words of letters, digits one by one,
 // hyphens and underscores named.
 std::u32string ReadPiece(std::u32string_view piece,
@@ -112,16 +118,14 @@ std::size_t ScanLabels(std::u32string_view text, std::size_t i,
   return i;
 }
 
-std::u32string ReadHost(const std::vector<std::u32string_view>& labels,
-                        const WordReading& readWord) {
-  std::u32string out;
+void ReadHost(const std::vector<std::u32string_view>& labels,
+              const WordReading& readWord, WebAddressReading& reading) {
   std::size_t first = 0;
   if (labels.size() > 2 && Lower(labels[0]) == U"www") first = 1;
   for (std::size_t k = first; k < labels.size(); ++k) {
-    if (k > first) AddPhrase(out, U"ドット");
-    AddPhrase(out, ReadPiece(labels[k], readWord));
+    if (k > first) AddWord(reading, U"ドット");
+    AddWord(reading, ReadPiece(labels[k], readWord));
   }
-  return out;
 }
 
 bool EndsInTopLevelDomain(const std::vector<std::u32string_view>& labels) {
@@ -171,16 +175,16 @@ WebAddressReading ReadEmail(std::u32string_view text,
            text[stop] != U'%') {
       ++stop;
     }
-    AddPhrase(reading.kana, ReadPiece(text.substr(i, stop - i), readName));
+    AddWord(reading, ReadPiece(text.substr(i, stop - i), readName));
     if (stop < at) {
-      AddPhrase(reading.kana, text[stop] == U'.'   ? U"ドット"
-                              : text[stop] == U'+' ? U"プラス"
-                                                   : U"パーセント");
+      AddWord(reading, text[stop] == U'.'   ? U"ドット"
+                       : text[stop] == U'+' ? U"プラス"
+                                            : U"パーセント");
     }
     i = stop + 1;
   }
-  AddPhrase(reading.kana, U"アット");
-  AddPhrase(reading.kana, ReadHost(labels, readWord));
+  AddWord(reading, U"アット");
+  ReadHost(labels, readWord, reading);
   reading.length = end;
   return reading;
 }
@@ -209,7 +213,7 @@ WebAddressReading ReadWebAddress(std::u32string_view text,
   const bool www = labels.size() > 2 && Lower(labels[0]) == U"www";
   if (!hasScheme && !www && !EndsInTopLevelDomain(labels)) return {};
   WebAddressReading reading;
-  reading.kana = ReadHost(labels, readWord);
+  ReadHost(labels, readWord, reading);
   reading.length = SkipUrlRest(text, hostEnd);
   return reading;
 }

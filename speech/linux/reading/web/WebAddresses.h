@@ -9,12 +9,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using WordReading = std::function<std::u32string(std::u32string_view)>;
 
 struct WebAddressReading {
   std::size_t length = 0;  // code points of the address; 0: none here
   std::u32string kana;     // phrases separated by spaces
+  // The same kana as words said one after another: each label, part of a
+  // local part, ドット and アット (a spelled label is one: シー オー).
+  std::vector<std::u32string> words;
 };
 
 // The web or e-mail address at the start of `text` (folded ASCII): one that

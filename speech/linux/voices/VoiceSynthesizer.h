@@ -1,0 +1,35 @@
+// What the engine asks of every kind of voice (espeak-ng's, an HTS voice's):
+// the sound of one clause, made from what the reading step gave for it and
+// handed on piece by piece as it is made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class VoiceSynthesizer {
+ public:
+  // Receives synthesised PCM (mono, 16-bit, SampleRate()); returns false to
+  // stop the synthesis at once.
+  using SampleSink = std::function<bool(const std::int16_t*, std::size_t)>;
+
+  virtual ~VoiceSynthesizer() = default;
+
+  // What the voice is given for a clause, from the reading step.
+  enum class Reading {
+    kKana,               // one line: the kana to say (espeak-ng)
+    kFullContextLabels,  // the clause's HTS labels, one a line
+  };
+
+  virtual int SampleRate() const = 0;
+  virtual Reading Takes() const = 0;
+
+  // Synthesises `reading` at `rate` (-10..10: +10 about three times as
+  // fast, -10 a third), handing the audio to `sink` as it is made. Waits
+  // while another thread synthesises with the same voice. False when the
+  // sink stopped it or the synthesis failed.
+  virtual bool Synthesize(const std::vector<std::string>& reading,
+                          std::int32_t rate, const SampleSink& sink) = 0;
+};

@@ -1,0 +1,14 @@
+#include "speech/linux/voices/espeak/EspeakVoice.h"
+
+#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
+
+int EspeakVoice::SampleRate() const { return espeak_.SampleRate(); }
+
+bool EspeakVoice::Synthesize(const std::vector<std::string>& reading,
+                             std::int32_t rate, const SampleSink& sink) {
+  for (const std::string& kana : reading) {
+    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(rate), sink))
+      return false;
+  }
+  return true;
+}

@@ -1,0 +1,24 @@
+// One of espeak-ng's Japanese voices ("ja+f2") as a VoiceSynthesizer: the
+// reading step's kana, synthesised by the process's espeak-ng instance.
+#pragma once
+
+#include <string>
+
+#include "speech/linux/voices/VoiceSynthesizer.h"
+
+class EspeakSynthesizer;
+
+class EspeakVoice final : public VoiceSynthesizer {
+ public:
+  EspeakVoice(EspeakSynthesizer& espeak, std::string name)
+      : espeak_(espeak), name_(std::move(name)) {}
+
+  int SampleRate() const override;
+  Reading Takes() const override { return Reading::kKana; }
+  bool Synthesize(const std::vector<std::string>& reading, std::int32_t rate,
+                  const SampleSink& sink) override;
+
+ private:
+  EspeakSynthesizer& espeak_;
+  const std::string name_;
+};

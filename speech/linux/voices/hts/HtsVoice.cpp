@@ -1,0 +1,139 @@
+#include "speech/linux/voices/hts/HtsVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Audio handed on in pieces of 10 ms at 48 kHz.
+constexpr std::size_t kPieceSamples = 480;
+// Of the silence that opens every clause (about 215 ms for Mei), this much
+// is kept: the rest would only delay the first sound and, between clauses,
+// add to the silence that ends the clause before.
+constexpr double kLeadingSilenceKeptSeconds = 0.025;
+
+// Samples of the silence label that opens the utterance beyond the part
+// kept; the state durations are known once HTS Engine has begun to vocode.
+std::size_t OpeningSilenceToDrop(HTS_Engine& engine) {
+  std::size_t frames = 0;
+  for (std::size_t state = 0; state < HTS_Engine_get_nstate(&engine); ++state)
+    frames += HTS_Engine_get_state_duration(&engine, state);
+  const std::size_t samples = frames * HTS_Engine_get_fperiod(&engine);
+  const auto kept = static_cast<std::size_t>(
+      kLeadingSilenceKeptSeconds *
+      static_cast<double>(HTS_Engine_get_sampling_frequency(&engine)));
+  return samples > kept ? samples - kept : 0;
+}
+
+// The synthesis under way on this thread: HTS Engine calls back into
+// HTS_Audio_write below from inside HTS_Engine_synthesize_from_strings.
+struct SynthesisRun {
+  HTS_Engine* engine = nullptr;
+  const VoiceSynthesizer::SampleSink* sink = nullptr;
+  std::int16_t piece[kPieceSamples];
+  std::size_t filled = 0;
+  std::size_t delivered = 0;  // samples that reached the hook
+  bool opensWithSilence = false;
+  std::size_t skip = 0;  // of the opening silence, samples to drop
+  bool stopped = false;
+
+  // Takes one sample, in order from the clause's start.
+  void Take(std::int16_t sample) {
+    if (delivered == 0 && opensWithSilence)
+      skip = OpeningSilenceToDrop(*engine);
+    if (delivered++ < skip) return;
+    piece[filled++] = sample;
+    if (filled == kPieceSamples) Deliver();
+  }
+
+  void Deliver() {
+    if (filled == 0 || stopped) return;
+    if (!(*sink)(piece, filled)) {
+      stopped = true;
+      // HTS Engine tests the flag between frames: it ends within a frame.
+      HTS_Engine_set_stop_flag(engine, TRUE);
+    }
+    filled = 0;
+  }
+};
+
+thread_local SynthesisRun* t_run = nullptr;
+
+}  // namespace
+
+// HTS Engine hands every sample it makes to its audio device through
+// HTS_Audio_write. Debian's library is built without a device, so its own
+// HTS_Audio_write does nothing, and the dynamic linker lets this definition
+// take its place: the samples arrive here frame by frame, as they are made.
+// Should a build of the library ever keep the call to itself, nothing
+// arrives here and Synthesize hands the audio on after the whole clause.
+extern "C" void HTS_Audio_write(HTS_Audio* audio, short sample) {
+  SynthesisRun* run = t_run;
+  if (run == nullptr || audio != &run->engine->audio || run->stopped) return;
+  run->Take(sample);
+}
+
+double HtsSpeedForRate(std::int32_t rate) {
+  return std::pow(3.0, std::clamp(rate, -10, 10) / 10.0);
+}
+
+std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
+                                         std::string& error) {
+  std::unique_ptr<HtsVoice> voice(new HtsVoice());
+  HTS_Engine_initialize(&voice->engine_);
+  std::string name = file.string();
+  char* names[] = {name.data()};
+  if (!HTS_Engine_load(&voice->engine_, names, 1) ||
+      HTS_Engine_get_sampling_frequency(&voice->engine_) == 0) {
+    error = "not an HTS voice";
+    return nullptr;  // the destructor clears what was loaded
+  }
+  voice->sampleRate_ =
+      static_cast<int>(HTS_Engine_get_sampling_frequency(&voice->engine_));
+  voice->framePeriod_ = HTS_Engine_get_fperiod(&voice->engine_);
+  // A buffer size above 0 makes the engine pass each sample to
+  // HTS_Audio_write; the value itself means nothing without a device.
+  HTS_Engine_set_audio_buff_size(&voice->engine_, kPieceSamples);
+  return voice;
+}
+
+HtsVoice::~HtsVoice() { HTS_Engine_clear(&engine_); }
+
+bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
+                          std::int32_t rate, const SampleSink& sink) {
+  if (reading.empty()) return true;
+  std::vector<std::string> labels(reading);  // HTS Engine takes char**
+  std::vector<char*> lines;
+  for (std::string& label : labels) lines.push_back(label.data());
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The speed scales every frame alike, sounds and silences: a frame lasts
+  // fewer samples, the pitch stays. (HTS Engine's own speed setting would
+  // lengthen mostly the silences, whose durations vary most.)
+  HTS_Engine_set_fperiod(
+      &engine_, std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(
+                                             static_cast<double>(framePeriod_) /
+                                             HtsSpeedForRate(rate)))));
+  HTS_Engine_set_stop_flag(&engine_, FALSE);
+  SynthesisRun run;
+  run.engine = &engine_;
+  run.sink = &sink;
+  run.opensWithSilence = labels.front().find("-sil+") != std::string::npos;
+  t_run = &run;
+  const bool made =
+      HTS_Engine_synthesize_from_strings(&engine_, lines.data(), lines.size());
+  t_run = nullptr;
+  run.Deliver();
+  // Without the call back, the clause is handed on now, whole.
+  if (made && run.delivered == 0) {
+    const std::size_t total = HTS_Engine_get_nsamples(&engine_);
+    for (std::size_t i = 0; i < total && !run.stopped; ++i) {
+      const double sample = HTS_Engine_get_generated_speech(&engine_, i);
+      run.Take(
+          static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
+    }
+    run.Deliver();
+  }
+  HTS_Engine_refresh(&engine_);
+  return made && !run.stopped;
+}
