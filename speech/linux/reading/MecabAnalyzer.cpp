@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "speech/linux/data/DataDirectory.h"
+#include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/KanaRules.h"
 #include "speech/linux/reading/KanjiReadings.h"
 
@@ -35,18 +36,6 @@ std::vector<std::string> ModelArguments() {
     arguments.insert(arguments.end(), {"-u", userDictionaries});
   }
   return arguments;
-}
-
-std::vector<std::string_view> SplitFeature(std::string_view feature) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = feature.find(',', start);
-    fields.push_back(feature.substr(start, comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return fields;
 }
 
 MorphemeKind KindOf(const std::vector<std::string_view>& fields) {
@@ -160,7 +149,7 @@ std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {
       }
     }
     if (words == 1 && word->stat == MECAB_NOR_NODE) {
-      reading = Pronunciation(SplitFeature(word->feature));
+      reading = Pronunciation(SplitFeatureFields(word->feature));
     }
   }
   if (reading.empty()) {
@@ -199,7 +188,8 @@ std::vector<Morpheme> MecabAnalyzer::Analyze(std::u32string_view run) {
     Morpheme m;
     m.begin = codePointAt[offset];
     m.end = codePointAt[offset + node->length];
-    const std::vector<std::string_view> fields = SplitFeature(node->feature);
+    const std::vector<std::string_view> fields =
+        SplitFeatureFields(node->feature);
     m.kind = KindOf(fields);
     m.pronunciation = Pronunciation(fields);
     m.feature = node->feature;

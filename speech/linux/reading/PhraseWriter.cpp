@@ -1,6 +1,9 @@
 #include "speech/linux/reading/PhraseWriter.h"
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <iterator>
 
 #include "speech/linux/reading/KanaRules.h"
 
@@ -21,24 +24,6 @@ char32_t PauseMark(Pause pause) {
       break;
   }
   return U' ';
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -108,7 +93,8 @@ std::string PhraseWriter::Finish() {
   }
   std::string utf8;
   utf8.reserve(text_.size() * 3);
-  for (char32_t c : text_) AppendUtf8(c, utf8);
+  utf8::unchecked::utf32to8(text_.begin(), text_.end(),
+                            std::back_inserter(utf8));
   return utf8;
 }
 

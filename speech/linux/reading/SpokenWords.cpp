@@ -1,8 +1,12 @@
 #include "speech/linux/reading/SpokenWords.h"
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/KanaRules.h"
 
 namespace {
@@ -10,40 +14,10 @@ namespace {
 // The longest word, in code points, given to Open JTalk as one.
 constexpr std::size_t kLongestNjdWord = 48;
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string Utf8(std::u32string_view text) {
   std::string out;
-  for (char32_t c : text) AppendUtf8(c, out);
+  utf8::unchecked::utf32to8(text.begin(), text.end(), std::back_inserter(out));
   return out;
-}
-
-std::vector<std::string_view> Fields(std::string_view feature) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = feature.find(',', start);
-    fields.push_back(feature.substr(start, comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return fields;
 }
 
 // The accent a dictionary word's features give, clamped to its morae; 0
@@ -98,7 +72,7 @@ int CountMorae(std::u32string_view kana) {
 std::vector<std::string> NjdLinesFor(const SpokenWord& word) {
   if (word.role == WordRole::Pause) return {"、"};
   if (word.role == WordRole::Question) return {"？"};
-  const std::vector<std::string_view> fields = Fields(word.feature);
+  const std::vector<std::string_view> fields = SplitFeatureFields(word.feature);
   // Counters whose accent after a numeral the dictionary has otherwise:
   // falling on their own first mora (三人 サンニ]ン, 三時間 サンジ]カン) or
   // on the numeral's last (五分 ゴ]フン, 七分 ナナ]フン).
