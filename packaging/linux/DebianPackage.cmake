@@ -70,7 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Data the programs load at run time, which no library dependency names;
 # Qt's platform plugins, without which the window cannot open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "open-jtalk-mecab-naist-jdic, mecab-ipadic-utf8, kanjidic, espeak-ng-data, qt6-qpa-plugins")
+  "open-jtalk-mecab-naist-jdic, kanjidic, espeak-ng-data, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "pulseaudio | pipewire-pulse, fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_STRIP_FILES ON)
