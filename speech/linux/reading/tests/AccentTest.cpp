@@ -10,28 +10,17 @@
 
 #include "speech/linux/reading/AccentPhrase.h"
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/tests/ReaderFixture.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 
 namespace {
 
-class AccentTest : public testing::Test {
+class AccentTest : public ReaderFixture {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    reader_ = JapaneseReader::Create(error).release();
-    ASSERT_NE(reader_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete reader_;
-    reader_ = nullptr;
-  }
   static std::string Prosody(std::string_view utf8) {
     return ProsodyNotation(reader_->AccentPhrases(Utf16(utf8)));
   }
-  static JapaneseReader* reader_;
 };
-
-JapaneseReader* AccentTest::reader_ = nullptr;
 
 struct ProsodyCase {
   std::string_view text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/tests/ReaderFixture.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 
 #ifdef TALVORO_TEST_WITH_ESPEAK
@@ -16,25 +17,13 @@
 
 namespace {
 
-class JapaneseReadingTest : public testing::Test {
+class JapaneseReadingTest : public ReaderFixture {
  protected:
   static void SetUpTestSuite() {
-    std::string error;
-    reader_ = JapaneseReader::Create(error).release();
-    ASSERT_NE(reader_, nullptr) << error;
-    EXPECT_TRUE(error.empty()) << error;
+    ReaderFixture::SetUpTestSuite();
+    EXPECT_TRUE(createError_.empty()) << createError_;
   }
-  static void TearDownTestSuite() {
-    delete reader_;
-    reader_ = nullptr;
-  }
-  static std::string Read(std::string_view utf8) {
-    return reader_->Read(Utf16(utf8));
-  }
-  static JapaneseReader* reader_;
 };
-
-JapaneseReader* JapaneseReadingTest::reader_ = nullptr;
 
 struct SentenceCase {
   std::string_view text;

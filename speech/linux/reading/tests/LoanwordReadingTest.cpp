@@ -12,6 +12,7 @@
 #include "speech/linux/data/DataDirectory.h"
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/tests/ReaderFixture.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 
 #ifdef TALVORO_TEST_WITH_ESPEAK
@@ -20,24 +21,7 @@
 
 namespace {
 
-class LoanwordReadingTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    reader_ = JapaneseReader::Create(error).release();
-    ASSERT_NE(reader_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete reader_;
-    reader_ = nullptr;
-  }
-  static std::string Read(std::string_view utf8) {
-    return reader_->Read(Utf16(utf8));
-  }
-  static JapaneseReader* reader_;
-};
-
-JapaneseReader* LoanwordReadingTest::reader_ = nullptr;
+class LoanwordReadingTest : public ReaderFixture {};
 
 struct Case {
   std::string_view text;
