@@ -54,8 +54,8 @@ function(talvoro_japanese_reading_targets)
   add_custom_command(OUTPUT ${corrections}
     COMMAND ${MECAB_DICT_INDEX} -d ${TALVORO_DATA_DIR}/naist-jdic
             -u ${corrections} -f utf-8 -t utf-8
-            ${dir}/data/naist-jdic-corrections.csv > /dev/null
-    DEPENDS ${dir}/data/naist-jdic-corrections.csv
+            ${dir}/data/talvoro-reading-corrections.csv > /dev/null
+    DEPENDS ${dir}/data/talvoro-reading-corrections.csv
     COMMENT "Compiling the corrections to naist-jdic")
   add_custom_target(talvoro_naist_jdic_corrections ALL DEPENDS ${corrections})
 
