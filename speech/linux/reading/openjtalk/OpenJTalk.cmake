@@ -11,15 +11,13 @@ function(talvoro_openjtalk_target)
   set(TALVORO_OPENJTALK_SOURCE_CACHE "${PROJECT_SOURCE_DIR}/build/sources"
     CACHE PATH "Where the Open JTalk source is downloaded and unpacked")
   set(src ${TALVORO_OPENJTALK_SOURCE_CACHE}/open-jtalk-1.11)
+  # Fetching is scripts/install-deps' job: configuring never changes the
+  # system, it only says what is missing.
   if(NOT EXISTS ${src}/.talvoro-checked)
-    message(STATUS "Fetching the Open JTalk 1.11 source into ${TALVORO_OPENJTALK_SOURCE_CACHE}")
-    execute_process(
-      COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-openjtalk-source
-              ${TALVORO_OPENJTALK_SOURCE_CACHE}
-      RESULT_VARIABLE fetched)
-    if(NOT fetched EQUAL 0)
-      message(FATAL_ERROR "scripts/fetch-openjtalk-source failed: no Open JTalk source")
-    endif()
+    message(FATAL_ERROR
+      "The Open JTalk 1.11 source is not in ${TALVORO_OPENJTALK_SOURCE_CACHE}. "
+      "Run scripts/install-deps (or scripts/fetch-openjtalk-source "
+      "${TALVORO_OPENJTALK_SOURCE_CACHE}) first.")
   endif()
   set(parts text2mecab mecab2njd njd njd_set_pronunciation njd_set_digit
             njd_set_accent_phrase njd_set_accent_type njd_set_unvoiced_vowel
