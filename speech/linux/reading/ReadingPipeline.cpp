@@ -1,5 +1,6 @@
 #include "speech/linux/reading/ReadingPipeline.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -128,7 +129,10 @@ class Reader {
   std::string ReadFolded(std::u32string text) {
     text_ = std::move(text);
     std::size_t i = 0;
-    while (i < text_.size()) i = Step(i);
+    while (i < text_.size()) {
+      i = Step(i);
+      MarkCut(i, kCutBetweenPhrases);
+    }
     EmitPending();
     return writer_.Finish();
   }
@@ -138,8 +142,57 @@ class Reader {
     return writer_.TakeWords();
   }
 
+  std::vector<std::uint8_t> ReadCuts(std::u16string_view text) {
+    std::vector<std::uint32_t> sources;
+    std::u32string folded = FoldForReading(text, &sources);
+    std::vector<std::uint8_t> cuts(folded.size() + 1, kNoCut);
+    cuts_ = &cuts;
+    ReadFolded(std::move(folded));
+    cuts_ = nullptr;
+    std::vector<std::uint8_t> cutsInText(text.size() + 1, kNoCut);
+    for (std::size_t j = 1; j < sources.size(); ++j) {
+      if (sources[j] != sources[j - 1]) cutsInText[sources[j]] = cuts[j];
+    }
+    cutsInText.front() = kCutBetweenPhrases;
+    cutsInText.back() = kCutBetweenPhrases;
+    return cutsInText;
+  }
+
  private:
   char32_t At(std::size_t i) const { return i < text_.size() ? text_[i] : 0; }
+
+  // Notes a cut at `i`, when nothing read so far waits for what follows
+  // (a number for its counter, a digit group for the next, a month for its
+  // day) and nothing after `i` is read by what comes before it.
+  void MarkCut(std::size_t i, ReadingCut quality) {
+    if (!cuts_ || i == 0 || i >= text_.size()) return;
+    if (pending_ || hyphenJoins_ || spellDigits_ || writer_.MonthJustRead()) {
+      return;
+    }
+    const char32_t before = text_[i - 1];
+    const char32_t after = text_[i];
+    // A run after digits or letters is analysed as after them (3 から); a
+    // w after Japanese text is laughter; a sign's reading looks back (ね〜,
+    // a-1 against -1).
+    if ((IsAsciiAlnum(before) && after >= 0x80) ||
+        (before >= 0x80 && (after == U'w' || after == U'W')) || after == U'~' ||
+        after == U'〜' || after == U'-' || after == U'+') {
+      return;
+    }
+    (*cuts_)[i] = std::max((*cuts_)[i], static_cast<std::uint8_t>(quality));
+  }
+
+  // Cuts between the code points from `begin` to `end`, keeping `keep` of
+  // them on each side: a run read one by one that long reads the same in
+  // two pieces.
+  void MarkCutsInLongUnit(std::size_t begin, std::size_t end,
+                          std::size_t keep) {
+    if (!cuts_ || end - begin < 2 * keep) return;
+    for (std::size_t p = begin + keep; p <= end - keep; ++p) {
+      (*cuts_)[p] =
+          std::max((*cuts_)[p], static_cast<std::uint8_t>(kCutInLongUnit));
+    }
+  }
 
   // Reads what starts at `i` and returns where the next thing starts.
   std::size_t Step(std::size_t i) {
@@ -333,6 +386,10 @@ class Reader {
       ++end;
     }
     if (IsIsbn(word)) spellDigits_ = true;
+    if (!IsLaughter(word, i) &&
+        std::all_of(word.begin(), word.end(), IsAsciiLetter)) {
+      MarkCutsInLongUnit(i, end, kLongestReadLatinWord + 1);
+    }
     return end;
   }
 
@@ -419,9 +476,21 @@ class Reader {
     hyphenJoins_ = false;
     std::size_t next = i + scanned.length;
     const WrittenNumber& number = scanned.number;
+    if (number.digitByDigit && !telephoneNumber_) {
+      MarkCutsInLongUnit(i, next, kMaxValueDigits + 1);
+    }
     const bool plainInteger =
         !number.hasFraction && !number.digitByDigit && !currency;
 
+    // 1⁄2 (½) ニブンノイチ: the denominator first.
+    if (plainInteger && At(next) == U'\u2044' && IsAsciiDigit(At(next + 1))) {
+      const ScannedNumber denominator =
+          ScanDigits(std::u32string_view(text_).substr(next + 1));
+      if (!joinsWord) writer_.StartWord();
+      AppendNumber(denominator.number, MatchCounter(U"分の"));
+      AppendNumber(number, nullptr);
+      return next + 1 + denominator.length;
+    }
     // 10:30 ジュージサンジュップン
     if (plainInteger && scanned.length <= 2 && At(next) == U':' &&
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
@@ -559,11 +628,20 @@ class Reader {
   }
 
   // The counter at `position` of the run, when it ends where a morpheme
-  // ends (so 3日本人 is not read as 3日 + 本人).
-  static const CounterRule* CounterAt(std::u32string_view run,
-                                      const std::vector<Morpheme>& morphemes,
-                                      std::size_t from, std::size_t position) {
+  // ends (so 3日本人 is not read as 3日 + 本人); 分の only before a number.
+  const CounterRule* CounterAt(std::u32string_view run,
+                               const std::vector<Morpheme>& morphemes,
+                               std::size_t from, std::size_t position) const {
     const CounterRule* rule = MatchCounter(run.substr(position));
+    if (rule && rule->surface == kFractionCounter) {
+      const std::size_t after =
+          static_cast<std::size_t>(run.data() - text_.data()) + position +
+          rule->surface.size();
+      if (!IsAsciiDigit(At(after)) &&
+          !(IsKanjiNumeral(At(after)) && At(after) != U'〇')) {
+        rule = MatchCounter(rule->surface.substr(0, 1));
+      }
+    }
     if (!rule || rule->surface.empty() ||
         !EndsOnBoundary(morphemes, from, position + rule->surface.size())) {
       return nullptr;
@@ -677,6 +755,9 @@ class Reader {
       if (const std::size_t used = ReadKanjiNumber(run, ms, k)) {
         k += used;
         previous = MorphemeKind::Noun;
+        if (k < ms.size()) {
+          MarkCut(RunStart(run) + ms[k].begin, CutBefore(ms[k]));
+        }
         continue;
       }
       const std::u32string_view surface = run.substr(m.begin, m.end - m.begin);
@@ -722,7 +803,18 @@ class Reader {
       }
       previous = kind == MorphemeKind::Number ? MorphemeKind::Noun : kind;
       ++k;
+      if (k < ms.size()) MarkCut(RunStart(run) + ms[k].begin, CutBefore(ms[k]));
     }
+  }
+
+  std::size_t RunStart(std::u32string_view run) const {
+    return static_cast<std::size_t>(run.data() - text_.data());
+  }
+
+  // Between phrases before a morpheme that starts one, else between words.
+  static ReadingCut CutBefore(const Morpheme& m) {
+    return m.kind == MorphemeKind::Attached ? kCutBetweenWords
+                                            : kCutBetweenPhrases;
   }
 
   // Reads kanji numerals that start at morpheme `k`, with a counter after
@@ -770,6 +862,8 @@ class Reader {
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
   std::map<std::u32string, std::string> counterFeatures_;
+  // Where the text may be cut, by code point; null unless asked for.
+  std::vector<std::uint8_t>* cuts_ = nullptr;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one
   bool spellDigits_ = false;      // after 〒 or ISBN
@@ -803,4 +897,11 @@ std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const ReadingAids& aids) {
   Reader reader(analyze, aids, true);
   return reader.ReadWords(text);
+}
+
+std::vector<std::uint8_t> ComposeReadingCuts(std::u16string_view text,
+                                             const MorphemeAnalyzer& analyze,
+                                             const ReadingAids& aids) {
+  Reader reader(analyze, aids, false);
+  return reader.ReadCuts(text);
 }
