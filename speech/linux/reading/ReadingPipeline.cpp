@@ -10,6 +10,7 @@
 #include "speech/linux/reading/NumberReading.h"
 #include "speech/linux/reading/PhraseWriter.h"
 #include "speech/linux/reading/TextFolding.h"
+#include "speech/linux/reading/UnicodeForms.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/web/WebAddresses.h"
 
@@ -48,6 +49,16 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& k) {
 }
 
 bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
+
+// A letter of a script that neither the dictionary nor our rules read
+// (Cyrillic, Hangul, Thai, Arabic ...). Kana and kanji are answered at once.
+bool IsForeignLetter(char32_t c) {
+  if (c < 0x370 || (c >= 0x3040 && c <= 0x30FF) ||
+      (c >= 0x4E00 && c <= 0x9FFF)) {
+    return false;
+  }
+  return ClassOf(c) == CharacterClass::Letter && !IsReadableScript(c);
+}
 
 // The day of the week written as one kanji in brackets after a date.
 std::u32string_view WeekdayName(char32_t c) {
@@ -216,7 +227,13 @@ class Reader {
     if (c == U'〒') {  // 〒100-0001: the digits one by one
       EmitPending();
       writer_.StartWord();
-      spellDigits_ = true;
+      std::size_t next = i + 1;
+      while (At(next) == U' ') ++next;
+      if (IsAsciiDigit(At(next))) {
+        spellDigits_ = true;
+      } else {
+        Word(U"ユービン");
+      }
       return i + 1;
     }
     if (c == 0x200D || IsSkinTone(c)) return i + 1;  // left of an emoji
@@ -243,7 +260,45 @@ class Reader {
       }
       return i + 1;
     }
+    if (IsForeignLetter(c)) return ReadForeignScript(i);
     return ReadJapanese(i);
+  }
+
+  // A run of letters of a script the reading cannot say, with the marks,
+  // spaces and signs between its words: its script's name, once.
+  std::size_t ReadForeignScript(std::size_t i) {
+    EmitPending();
+    const std::u32string_view name = ScriptName(text_[i]);
+    std::size_t end = i + 1;
+    std::size_t next = end;  // past spaces and signs that may follow
+    while (next < text_.size()) {
+      const char32_t c = text_[next];
+      if (IsForeignLetter(c) && ScriptName(c) == name) {
+        end = ++next;
+      } else if (c == U' ' || ClassOf(c) == CharacterClass::Punctuation ||
+                 (ClassOf(c) == CharacterClass::Letter &&
+                  !IsReadableScript(c))) {
+        ++next;
+      } else {
+        break;
+      }
+      if (c == U'\n' ||
+          PunctuationPause(c).value_or(Pause::None) != Pause::None) {
+        break;
+      }
+    }
+    SayName(name, i, end);
+    return end;
+  }
+
+  // Says `name` for the text from `begin` to `end`, unless the same name
+  // was said for the text right before (with only spaces between).
+  void SayName(std::u32string_view name, std::size_t begin, std::size_t end) {
+    std::size_t back = begin;
+    while (back > lastNameEnd_ && text_[back - 1] == U' ') --back;
+    if (!(name == lastName_ && back == lastNameEnd_)) Word(name);
+    lastName_ = name;
+    lastNameEnd_ = end;
   }
 
   // ASCII signs, spaces and line breaks, and the wave dash.
@@ -306,6 +361,18 @@ class Reader {
         return i + 1;
       case U'@':
         Word(U"アット");
+        return i + 1;
+      case U'$':
+        Word(U"ドル");
+        return i + 1;
+      case U'<':
+        Word(U"ショーナリ");
+        return i + 1;
+      case U'>':
+        Word(U"ダイナリ");
+        return i + 1;
+      case U'|':
+        Word(U"タテセン");
         return i + 1;
       case U'(':
         if (const std::u32string_view day = WeekdayName(after);
@@ -476,7 +543,8 @@ class Reader {
     hyphenJoins_ = false;
     std::size_t next = i + scanned.length;
     const WrittenNumber& number = scanned.number;
-    if (number.digitByDigit && !telephoneNumber_) {
+    if (number.digitByDigit && At(next) != U'-' &&
+        (i == 0 || text_[i - 1] != U'-')) {
       MarkCutsInLongUnit(i, next, kMaxValueDigits + 1);
     }
     const bool plainInteger =
@@ -708,7 +776,8 @@ class Reader {
     while (end < text_.size()) {
       const char32_t c = text_[end];
       if (c < 0x80 || c == U'〜' || PunctuationPause(c) ||
-          (CurrencyCounter(c) && IsAsciiDigit(At(end + 1)))) {
+          (CurrencyCounter(c) && IsAsciiDigit(At(end + 1))) ||
+          IsForeignLetter(c)) {
         break;
       }
       // Emoji and marks that Step reads itself.
@@ -783,7 +852,9 @@ class Reader {
           writer_.StartWord();
           break;
       }
-      if (!m.pronunciation.empty()) {
+      if (!HasKana(m.pronunciation) && !HasKana(surface)) {
+        NameUnread(surface, RunStart(run) + m.begin);
+      } else if (!m.pronunciation.empty()) {
         writer_.Append(
             m.pronunciation,
             m.feature.empty() ? WordRole::Noun : WordRole::Dictionary,
@@ -804,6 +875,23 @@ class Reader {
       previous = kind == MorphemeKind::Number ? MorphemeKind::Noun : kind;
       ++k;
       if (k < ms.size()) MarkCut(RunStart(run) + ms[k].begin, CutBefore(ms[k]));
+    }
+  }
+
+  static bool HasKana(std::u32string_view text) {
+    return std::any_of(text.begin(), text.end(), IsKana);
+  }
+
+  // Names what nothing reads in a morpheme: each run of the same kind of
+  // character once (𠮷 カンジ, ∮ スーガクキゴー); punctuation stays silent.
+  void NameUnread(std::u32string_view surface, std::size_t begin) {
+    for (std::size_t k = 0; k < surface.size(); ++k) {
+      const std::u32string_view name = UnreadableName(surface[k]);
+      if (name.empty()) {
+        writer_.StartWord();
+        continue;
+      }
+      SayName(name, begin + k, begin + k + 1);
     }
   }
 
@@ -862,6 +950,10 @@ class Reader {
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
   std::map<std::u32string, std::string> counterFeatures_;
+  // The last name said for text that cannot be read, and where that text
+  // ended.
+  std::u32string_view lastName_;
+  std::size_t lastNameEnd_ = 0;
   // Where the text may be cut, by code point; null unless asked for.
   std::vector<std::uint8_t>* cuts_ = nullptr;
   bool hyphenJoins_ = false;      // a hyphen between digits came last

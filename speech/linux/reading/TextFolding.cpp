@@ -119,6 +119,27 @@ std::u32string_view SaidAs(char32_t c) {
       return U"ヒダリ";
     case U'㊨':
       return U"ミギ";
+    // Latin letters whose marks Unicode does not take apart.
+    case U'Ł':
+      return U"L";
+    case U'ł':
+      return U"l";
+    case U'Đ':
+      return U"D";
+    case U'đ':
+      return U"d";
+    case U'Ħ':
+      return U"H";
+    case U'ħ':
+      return U"h";
+    case U'ı':
+      return U"i";
+    case U'Œ':
+      return U"OE";
+    case U'œ':
+      return U"oe";
+    case U'ƒ':
+      return U"f";
     default:
       return {};
   }

@@ -127,8 +127,20 @@ std::u32string PlainForm(char32_t c) {
   }
   const int type =
       u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE);
-  if (OnlyChangesTheLook(type)) return Normalized(Nfkc(), c);
-  if (type != U_DT_CANONICAL) return {};
+  if (OnlyChangesTheLook(type)) {
+    // Not a form that leaves only a space and marks (ͺ, ¨).
+    std::u32string plain = Normalized(Nfkc(), c);
+    for (char32_t part : plain) {
+      if (ClassOf(part) != CharacterClass::Separator &&
+          u_charType(static_cast<UChar32>(part)) != U_NON_SPACING_MARK) {
+        return plain;
+      }
+    }
+    return {};
+  }
+  if (type != U_DT_CANONICAL || ClassOf(c) != CharacterClass::Letter) {
+    return {};
+  }
   // A letter with accents: the base letters, without the marks.
   std::u32string plain;
   for (char32_t part : Normalized(Nfd(), c)) {
@@ -239,5 +251,36 @@ bool IsReadableScript(char32_t c) {
       return true;
     default:
       return false;
+  }
+}
+
+std::u32string_view UnreadableName(char32_t c) {
+  const UChar32 code = static_cast<UChar32>(c);
+  switch (ClassOf(c)) {
+    case CharacterClass::Letter:
+      return ScriptName(c);
+    case CharacterClass::Number:
+      return U"スージ";
+    case CharacterClass::PrivateUse:
+      return U"ガイジ";
+    case CharacterClass::Symbol:
+      break;
+    default:
+      return {};
+  }
+  if (c >= 0x2500 && c <= 0x257F) return U"ケイセン";
+  if (c >= 0x2800 && c <= 0x28FF) return U"テンジ";
+  if ((c >= 0x2190 && c <= 0x21FF) || (c >= 0x27F0 && c <= 0x27FF) ||
+      (c >= 0x2900 && c <= 0x297F) || (c >= 0x2B00 && c <= 0x2B11)) {
+    return U"ヤジルシ";
+  }
+  if (u_hasBinaryProperty(code, UCHAR_EMOJI_PRESENTATION)) return U"エモジ";
+  switch (u_charType(code)) {
+    case U_MATH_SYMBOL:
+      return U"スーガクキゴー";
+    case U_CURRENCY_SYMBOL:
+      return U"ツーカキゴー";
+    default:
+      return U"キゴー";
   }
 }

@@ -51,3 +51,11 @@ std::u32string_view ScriptName(char32_t c);
 // Latin, kana, kanji, Greek (the dictionary names its letters), and the
 // characters common to every script.
 bool IsReadableScript(char32_t c);
+
+// What a listener is told instead of a character that the reading cannot
+// say, in katakana: the name of its script for a letter (キリルモジ,
+// カンジ for a kanji no dictionary reads), of its kind for a symbol
+// (スーガクキゴー, ケイセン, テンジ, エモジ), ガイジ for a private-use
+// character. Empty for what may stay silent: punctuation, spaces, spacing
+// accents and emoji modifiers, control and format characters.
+std::u32string_view UnreadableName(char32_t c);
