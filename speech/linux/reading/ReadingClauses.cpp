@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingPipeline.h"
 
 namespace {
 
@@ -34,12 +35,18 @@ bool ForEachReadingClause(
     const std::vector<std::uint8_t> cuts = cutsOf(window);
     const std::vector<std::u16string_view> clauses =
         SplitForReading(window, maxUnits, &cuts);
-    std::size_t used = 0;  // units of the window visited
+    std::size_t used = 0;  // units of the window visited or skipped
     for (std::u16string_view clause : clauses) {
       const std::size_t end = used + clause.size();
       if (!lastWindow && used > 0 && end + edgeUnits > window.size()) break;
       if (!visit(clause)) return false;
       used = end;
+      if (used < window.size() && (cuts[used] & kInSilentText)) {
+        // Cut inside the silent rest of an address longer than a clause:
+        // the rest is skipped, and what follows cut anew.
+        while (used < window.size() && (cuts[used] & kInSilentText)) ++used;
+        break;
+      }
     }
     position += used;
   }

@@ -15,7 +15,8 @@ using ReadingCutsOf =
 
 // Calls `visit` with each clause of `text` in order, as SplitForReading
 // cuts it at the places `cutsOf` gives, into clauses of at most `maxUnits`;
-// stops early, returning false, when `visit` returns false.
+// stops early, returning false, when `visit` returns false. The silent rest
+// of a web address longer than a clause (its path and query) is skipped.
 bool ForEachReadingClause(
     std::u16string_view text, const ReadingCutsOf& cutsOf,
     const std::function<bool(std::u16string_view clause)>& visit,

@@ -193,6 +193,18 @@ class Reader {
     (*cuts_)[i] = std::max((*cuts_)[i], static_cast<std::uint8_t>(quality));
   }
 
+  // The silent rest of a web address, from `begin` to `end`: a cut there
+  // after a letter, digit or slash leaves the address read as it is whole
+  // (its host), and the rest may be skipped.
+  void MarkSilentText(std::size_t begin, std::size_t end) {
+    if (!cuts_) return;
+    for (std::size_t p = begin + 1; p < end; ++p) {
+      const char32_t before = text_[p - 1];
+      const bool cut = IsAsciiAlnum(before) || before == U'/';
+      (*cuts_)[p] = kInSilentText | (cut ? kCutInLongUnit : kNoCut);
+    }
+  }
+
   // Cuts between the code points from `begin` to `end`, keeping `keep` of
   // them on each side: a run read one by one that long reads the same in
   // two pieces.
@@ -215,6 +227,7 @@ class Reader {
                            return ReadLatinWord(word, aids_.latin);
                          });
       if (address.length) {
+        MarkSilentText(i + address.spokenLength, i + address.length);
         EmitPending();
         // Each of its words (エグザンプル, ドット, シー オー) is said as a
         // phrase of its own, not as one compound of the whole address.

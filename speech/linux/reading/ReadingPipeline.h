@@ -78,7 +78,12 @@ enum ReadingCut : std::uint8_t {
                        // by one, each side long enough to stay so
   kCutBetweenWords = 2,
   kCutBetweenPhrases = 3,
+  // A flag beside the quality: the place is in text that is not said (the
+  // path and query of a web address), which may be skipped up to the next
+  // place without the flag.
+  kInSilentText = 0x80,
 };
+inline constexpr std::uint8_t kCutQualityBits = 0x7F;
 
 // For each UTF-16 position of `text`, 0 to text.size(), how well it may be
 // cut there. Positions 0 and text.size() are always cuts.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingPipeline.h"
 
 namespace {
 
@@ -69,10 +70,11 @@ int CutQuality(std::u16string_view text, std::size_t p) {
 // the reading says.
 int CutQuality(std::u16string_view text, std::size_t p,
                const std::vector<std::uint8_t>& cuts) {
-  if (cuts[p] == 0) return 0;
+  const int quality = cuts[p] & kCutQualityBits;
+  if (quality == 0) return 0;
   if (IsClauseMark(text[p - 1])) return 5;
   if (IsSpace(text[p - 1]) && !IsSpace(text[p])) return 4;
-  return cuts[p];
+  return quality;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr std::size_t kClauseUnits = 160;
 class ClauseCuttingTest : public ReaderFixture {
  protected:
   // The reading clause by clause, as the engine and --reading read it,
-  // without the spaces and line breaks between words and clauses.
+  // without the spaces, pauses and line breaks between words and clauses.
   static std::string ReadByClauses(std::u16string_view text) {
     std::string reading;
     ForEachReadingClause(
@@ -30,9 +30,29 @@ class ClauseCuttingTest : public ReaderFixture {
     return WithoutSpaces(reading);
   }
 
+  // Where `reading` first differs from `expected`, with a little of both
+  // from there; empty when they are the same.
+  static std::string Difference(const std::string& reading,
+                                const std::string& expected) {
+    const std::u32string a = Utf8ToUtf32(reading);
+    const std::u32string b = Utf8ToUtf32(expected);
+    if (a == b) return {};
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const std::size_t from = at > 10 ? at - 10 : 0;
+    return "at " + std::to_string(at) + ": " + Utf8(a.substr(from, 40)) +
+           " instead of " + Utf8(b.substr(from, 40));
+  }
+
+  // The words alone: a pause between clauses is the clause's edge.
   static std::string WithoutSpaces(std::string text) {
     std::erase(text, ' ');
     std::erase(text, '\n');
+    for (std::string_view pause : {"。", "、"}) {
+      for (std::size_t at; (at = text.find(pause)) != std::string::npos;) {
+        text.erase(at, pause.size());
+      }
+    }
     return text;
   }
 };
@@ -46,11 +66,22 @@ TEST_F(ClauseCuttingTest, SaysAUnitAcrossAClauseEdgeAsItIsSaidAlone) {
       "10:30",
       "https://www.example.co.jp/news/2026/12/25/article?id=3&lang=ja",
       "taro.yamada@example.com",
+      // Longer than a clause: its silent path and query are skipped.
+      "https://www.example.co.jp/"
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+      "?id=3",
       "iPhone",
       "GitHub",
       "12月1日",
       "三百本",
   };
+  // What the text before the unit says.
+  std::vector<std::string> filler(2048);
+  for (std::size_t n = 1; n < filler.size(); ++n) {
+    filler[n] = ReadByClauses(std::u16string(n, u'今'));
+  }
   for (std::string_view unit : units) {
     const std::u16string text16 = Utf16(unit);
     const std::string alone = WithoutSpaces(Read(unit));
@@ -58,13 +89,13 @@ TEST_F(ClauseCuttingTest, SaysAUnitAcrossAClauseEdgeAsItIsSaidAlone) {
     // Every place of the unit on the edge of the first clause, and on the
     // edge of the window the walker reads ahead.
     for (std::size_t edge : {kClauseUnits, std::size_t{2048}}) {
-      for (std::size_t before = edge - text16.size() + 1; before < edge;
-           ++before) {
+      const std::size_t first =
+          edge > text16.size() ? edge - text16.size() + 1 : 1;
+      for (std::size_t before = first; before < edge; ++before) {
         const std::u16string text =
             std::u16string(before, u'今') + text16 + u"。";
-        const std::string reading = ReadByClauses(text);
-        EXPECT_NE(reading.find(alone), std::string::npos)
-            << unit << " after " << before << " units: " << reading;
+        EXPECT_EQ(Difference(ReadByClauses(text), filler[before] + alone), "")
+            << unit << " after " << before << " units";
       }
     }
   }
