@@ -54,26 +54,46 @@ bool MayBeSilent(char32_t c) {
 
 class NothingSilentTest : public ReaderFixture {};
 
-TEST_F(NothingSilentTest, EveryCharacterIsSaidOrNamed) {
-  std::string silent;
+// Reads each character that must not be silent as `Around` puts it and
+// reports those whose reading is `silent` (at most a few hundred).
+template <typename Around>
+std::string CharactersSaidAs(JapaneseReader& reader, std::string_view silent,
+                             Around around, int& checked) {
+  std::string found;
   int count = 0;
-  int checked = 0;
   for (const char32_t plane :
        {0x00000u, 0x10000u, 0x20000u, 0x30000u, 0xE0000u}) {
     for (char32_t c = plane; c < plane + 0x10000; ++c) {
       if (MayBeSilent(c)) continue;
       ++checked;
-      const std::u32string alone(1, c);
-      if (reader_->Read(Utf16(Utf8(alone))).empty() && ++count <= 400) {
+      std::string reading = reader.Read(Utf16(Utf8(around(c))));
+      std::erase(reading, ' ');
+      if (reading == silent && ++count <= 300) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(c));
-        silent += code + Utf8(alone) + "\n";
+        found += code + Utf8(std::u32string(1, c)) + "\n";
       }
     }
   }
-  EXPECT_EQ(count, 0) << "said nothing for:\n" << silent;
+  return found;
+}
+
+TEST_F(NothingSilentTest, EveryCharacterIsSaidOrNamed) {
+  int checked = 0;
+  EXPECT_EQ(CharactersSaidAs(
+                *reader_, "", [](char32_t c) { return std::u32string(1, c); },
+                checked),
+            "")
+      << "alone";
   // Unicode's data is there: the planes hold over 100,000 such characters.
   EXPECT_GT(checked, 100000);
+  // Between kana, where it is part of a run of Japanese text.
+  EXPECT_EQ(CharactersSaidAs(
+                *reader_, "アア",
+                [](char32_t c) { return U"ア" + std::u32string(1, c) + U"ア"; },
+                checked),
+            "")
+      << "between kana";
 }
 
 }  // namespace
