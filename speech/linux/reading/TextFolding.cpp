@@ -224,18 +224,30 @@ bool IsDigitOrNumeral(char32_t c) {
          (IsKanjiNumeral(c) && c != U'〇');
 }
 
+bool IsKanaOrKanji(char32_t c) {
+  return (c >= 0x3041 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF);
+}
+
 // 〇 alone or in a run of its own (〇〇様) is a placeholder, マル; beside
-// other numerals (二〇二六) it is a zero. Returns where the run ends.
+// other numerals (二〇二六) it is a zero. Two or more ○ right beside a
+// word (○○県) are a placeholder too; else ○ decorates. Returns where the
+// run ends.
 std::size_t FoldCircleMarks(std::u16string_view text, std::size_t i,
                             std::u32string& out) {
+  const char16_t mark = text[i];
   std::size_t end = i;
-  while (end < text.size() && text[end] == u'〇') ++end;
+  while (end < text.size() && text[end] == mark) ++end;
   const char32_t before = out.empty() ? 0 : out.back();
   const char32_t after = end < text.size() ? text[end] : 0;
-  if (IsDigitOrNumeral(before) || IsDigitOrNumeral(after)) {
-    out.append(end - i, U'〇');
-  } else {
+  const bool placeholder =
+      mark == u'〇'
+          ? !IsDigitOrNumeral(before) && !IsDigitOrNumeral(after)
+          : end - i >= 2 && (IsKanaOrKanji(before) || IsKanaOrKanji(after));
+  if (placeholder) {
     for (std::size_t k = i; k < end; ++k) out += U"マル";
+  } else {
+    for (std::size_t k = i; k < end; ++k) Fold(mark, out);
   }
   return end;
 }
@@ -253,7 +265,7 @@ std::u32string FoldForReading(std::u16string_view text,
     const char16_t u = text[i];
     if (RomanNumeralValue(u) > 0) {
       i = FoldRomanNumerals(text, i, out);
-    } else if (u == u'〇') {
+    } else if (u == u'〇' || u == u'○') {
       i = FoldCircleMarks(text, i, out);
     } else if (SuperscriptDigit(u) >= 0) {
       out += U"の";  // 10⁶ ジューノ ロクジョー, m² エムノ ニジョー

@@ -131,6 +131,8 @@ TEST_F(JapaneseReadingTest, ReadsWhatCompatibilityFormsStandFor) {
       {"〇〇様", "マルマルサマ"},
       {"〇", "マル"},
       {"二〇二六年", "ニセンニジューロクネン"},
+      {"東京都○○区", "トーキョート マルマルク"},
+      {"○ 予定", "ヨテー"},  // a bullet
       // 分の before a number is a fraction, else minutes.
       {"３分の１", "サンブンノ イチ"},
       {"三分の一", "サンブンノ イチ"},
