@@ -8,6 +8,7 @@
 
 #include "speech/linux/reading/NumberReading.h"
 #include "speech/linux/reading/UnicodeForms.h"
+#include "speech/linux/reading/loanwords/Romaji.h"
 
 namespace {
 
@@ -145,6 +146,20 @@ std::u32string_view SaidAs(char32_t c) {
   }
 }
 
+// A historic kana letter as the kana of today (𛀂 ア, 𛅐 ヰ, 𛀁
+// イェ).
+std::u32string HistoricKana(char32_t c) {
+  const std::u32string sound = HistoricKanaSound(c);
+  if (sound.empty()) return {};
+  // Sounds that romaji no longer writes.
+  if (sound == U"WI") return U"ヰ";
+  if (sound == U"WE") return U"ヱ";
+  if (sound == U"YE") return U"イェ";
+  if (sound == U"YI") return U"イ";
+  if (sound == U"WU") return U"ウ";
+  return KatakanaFromRomaji(sound);
+}
+
 void Fold(char32_t c, std::u32string& out) {
   if (IsLineBreak(c)) {
     out += U'\n';
@@ -179,6 +194,8 @@ void Fold(char32_t c, std::u32string& out) {
     out += c;
   } else if (const std::u32string_view said = SaidAs(c); !said.empty()) {
     out += said;
+  } else if (const std::u32string kana = HistoricKana(c); !kana.empty()) {
+    out += kana;  // hentaigana 𛀂 ア
   } else if (const int digit = DecimalDigitValue(c); digit >= 0) {
     out += static_cast<char32_t>(U'0' + digit);  // ٣ ३ 𝟑
   } else if (const std::u32string plain = PlainForm(c); !plain.empty()) {

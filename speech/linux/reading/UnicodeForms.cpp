@@ -284,3 +284,27 @@ std::u32string_view UnreadableName(char32_t c) {
       return U"キゴー";
   }
 }
+
+std::u32string HistoricKanaSound(char32_t c) {
+  if (c < 0x1AFF0 || c > 0x1B16F) return {};  // the kana supplements
+  char name[128];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_charName(
+      static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+  if (U_FAILURE(status) || length <= 0) return {};
+  // "HENTAIGANA LETTER KA-3", "KATAKANA LETTER ARCHAIC E", "... SMALL WI":
+  // the sound is the last word before any "-".
+  std::string_view sound(name, static_cast<std::size_t>(length));
+  const std::size_t letter = sound.find("LETTER ");
+  if (letter == std::string_view::npos) return {};
+  sound.remove_prefix(letter + 7);
+  for (std::string_view prefix : {"ARCHAIC ", "SMALL "}) {
+    if (sound.starts_with(prefix)) sound.remove_prefix(prefix.size());
+  }
+  sound = sound.substr(0, sound.find('-'));
+  std::u32string romaji;
+  for (char letterOfSound : sound) {
+    romaji += static_cast<char32_t>(letterOfSound);
+  }
+  return romaji;
+}

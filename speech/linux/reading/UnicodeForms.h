@@ -59,3 +59,8 @@ bool IsReadableScript(char32_t c);
 // character. Empty for what may stay silent: punctuation, spaces, spacing
 // accents and emoji modifiers, control and format characters.
 std::u32string_view UnreadableName(char32_t c);
+
+// The kana that a historic kana letter stands for, by Unicode's name of it
+// (hentaigana 𛀂 ア, archaic 𛀀 エ, small 𛅐 ヰ), as romaji; empty for
+// other characters.
+std::u32string HistoricKanaSound(char32_t c);

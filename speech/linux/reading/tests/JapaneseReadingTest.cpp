@@ -127,6 +127,9 @@ TEST_F(JapaneseReadingTest, ReadsWhatCompatibilityFormsStandFor) {
       {"Łódź", "エル オーディーゼット"},
       {"٣", "サン"},
       {"m²", "エムノ ニジョー"},
+      // Historic kana by the sound Unicode's name gives them.
+      {"𛀂𛂞", "ア ハ"},
+      {"𛅐", "イ"},
       // 〇 alone or in a run is a placeholder; beside numerals a zero.
       {"〇〇様", "マルマルサマ"},
       {"〇", "マル"},
