@@ -286,11 +286,10 @@ class Reader {
     std::size_t next = end;  // past spaces and signs that may follow
     while (next < text_.size()) {
       const char32_t c = text_[next];
-      if (IsForeignLetter(c) && ScriptName(c) == name) {
+      if ((IsForeignLetter(c) && ScriptName(c) == name) ||
+          (c >= 0x300 && IsCombiningMark(c))) {
         end = ++next;
-      } else if (c == U' ' || ClassOf(c) == CharacterClass::Punctuation ||
-                 (ClassOf(c) == CharacterClass::Letter &&
-                  !IsReadableScript(c))) {
+      } else if (c == U' ' || ClassOf(c) == CharacterClass::Punctuation) {
         ++next;
       } else {
         break;

@@ -228,6 +228,12 @@ CharacterClass ClassOf(char32_t c) {
   }
 }
 
+bool IsCombiningMark(char32_t c) {
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK ||
+         type == U_ENCLOSING_MARK;
+}
+
 std::u32string_view ScriptName(char32_t c) {
   UErrorCode status = U_ZERO_ERROR;
   const UScriptCode script =
@@ -258,6 +264,7 @@ std::u32string_view UnreadableName(char32_t c) {
   const UChar32 code = static_cast<UChar32>(c);
   switch (ClassOf(c)) {
     case CharacterClass::Letter:
+      if (IsCombiningMark(c)) return {};  // a mark with no letter
       return ScriptName(c);
     case CharacterClass::Number:
       return U"スージ";

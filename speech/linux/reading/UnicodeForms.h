@@ -42,6 +42,10 @@ enum class CharacterClass {
 };
 CharacterClass ClassOf(char32_t c);
 
+// A combining mark: it belongs to the letter before it (Arabic vowel
+// signs, Hebrew points, accents).
+bool IsCombiningMark(char32_t c);
+
 // The name of `c`'s script as a listener knows it, in katakana (キリル
 // モジ for Cyrillic, ハングル, タイモジ), or a generic name for scripts
 // without one of their own.

@@ -156,6 +156,8 @@ TEST_F(JapaneseReadingTest, NamesWhatItCannotRead) {
       {"안녕하세요", "ハングル"},
       {"สวัสดี", "タイモジ"},
       {"مرحبا", "アラビアモジ"},
+      {"مَرْحَبًا", "アラビアモジ"},  // with its vowel signs
+      {"Привет שלום мир", "キリルモジ ヘブライモジ キリルモジ"},
       {"שלום", "ヘブライモジ"},
       // Signs by their kind; punctuation and decoration stay silent.
       {"⨁", "スーガクキゴー"},

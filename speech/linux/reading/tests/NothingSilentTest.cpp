@@ -27,6 +27,7 @@ bool MayBeSilent(char32_t c) {
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:
     case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
     case U_ENCLOSING_MARK:
     case U_MODIFIER_SYMBOL:
     case U_CONNECTOR_PUNCTUATION:
