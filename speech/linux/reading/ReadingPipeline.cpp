@@ -567,7 +567,7 @@ class Reader {
       const ScannedNumber denominator =
           ScanDigits(std::u32string_view(text_).substr(next + 1));
       if (!joinsWord) writer_.StartWord();
-      AppendNumber(denominator.number, MatchCounter(U"分の"));
+      AppendNumber(denominator.number, MatchCounter(kFractionCounter));
       AppendNumber(number, nullptr);
       return next + 1 + denominator.length;
     }
