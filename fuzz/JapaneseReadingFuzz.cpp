@@ -87,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
   }
 
+  // Cut where the reading may be cut, as the engine cuts its clauses.
+  const std::vector<std::uint8_t> cuts = Reader().ReadingCuts(text);
+  if (cuts.size() != text.size() + 1) std::abort();
   std::u16string joined;
-  for (std::u16string_view piece : SplitForReading(text, maxUnits)) {
+  for (std::u16string_view piece : SplitForReading(text, maxUnits, &cuts)) {
     if (piece.empty() || piece.size() > std::max<std::size_t>(maxUnits, 2)) {
       std::abort();
     }

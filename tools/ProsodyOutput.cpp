@@ -11,7 +11,14 @@ bool WriteProsody(std::u16string_view text, std::ostream& out,
   while (!text.empty()) {
     const std::size_t end = text.find_first_of(u"\r\n");
     const std::u16string_view line = text.substr(0, end);
-    out << ProsodyNotation(reader->AccentPhrases(line)) << '\n';
+    // Written piece by piece: a long line's phrases are never all held.
+    ProsodyNotationWriter notation;
+    reader->ForEachAccentPhrasePiece(line,
+                                     [&](std::vector<AccentPhrase>&& phrases) {
+                                       out << notation.Add(phrases);
+                                       return static_cast<bool>(out);
+                                     });
+    out << notation.Finish() << '\n';
     if (end == std::u16string_view::npos) break;
     const bool crlf =
         text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';

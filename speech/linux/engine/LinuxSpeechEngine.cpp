@@ -271,7 +271,7 @@ bool ReadForSpeech(std::u16string_view text, std::string& reading,
   std::unique_ptr<JapaneseReader> reader = JapaneseReader::Create(error);
   if (!reader) return false;
   reading.clear();
-  ForEachReadingClause(text, [&](std::u16string_view clause) {
+  ForEachReadingClause(text, reader->CutsOf(), [&](std::u16string_view clause) {
     const std::string kana = reader->Read(clause);
     if (!kana.empty()) {
       reading += kana;

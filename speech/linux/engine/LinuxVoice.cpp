@@ -275,7 +275,11 @@ void LinuxVoice::SynthesizerThread() {
 
 void LinuxVoice::SynthesizeText(const std::u16string& text,
                                 std::uint64_t generation) {
-  ForEachReadingClause(text, [&](std::u16string_view clause) {
+  const ReadingCutsOf cutsOf = [this](std::u16string_view window) {
+    std::lock_guard<std::mutex> lock(backend_->readerMutex);
+    return backend_->reader->ReadingCuts(window);
+  };
+  ForEachReadingClause(text, cutsOf, [&](std::u16string_view clause) {
     return SynthesizeClause(clause, generation);
   });
 }

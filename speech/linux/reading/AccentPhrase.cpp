@@ -55,11 +55,11 @@ void SettleNucleus(AccentPhrase& phrase) {
   }
 }
 
-std::string ProsodyNotation(const std::vector<AccentPhrase>& phrases) {
+std::string ProsodyNotationWriter::Add(
+    const std::vector<AccentPhrase>& phrases) {
   std::string notation;
-  for (std::size_t p = 0; p < phrases.size(); ++p) {
-    const AccentPhrase& phrase = phrases[p];
-    notation += p == 0 ? "^" : (phrases[p - 1].pauseAfter ? "_" : "#");
+  for (const AccentPhrase& phrase : phrases) {
+    notation += !any_ ? "^" : (pauseAfter_ ? "_" : "#");
     const std::vector<std::string> morae = PhraseMorae(phrase);
     for (std::size_t m = 0; m < morae.size(); ++m) {
       notation += morae[m];
@@ -70,7 +70,20 @@ std::string ProsodyNotation(const std::vector<AccentPhrase>& phrases) {
         notation += '[';
       }
     }
+    any_ = true;
+    pauseAfter_ = phrase.pauseAfter;
+    question_ = phrase.question;
   }
-  if (!phrases.empty()) notation += phrases.back().question ? "?" : "$";
   return notation;
+}
+
+std::string ProsodyNotationWriter::Finish() const {
+  if (!any_) return {};
+  return question_ ? "?" : "$";
+}
+
+std::string ProsodyNotation(const std::vector<AccentPhrase>& phrases) {
+  ProsodyNotationWriter writer;
+  std::string notation = writer.Add(phrases);
+  return notation + writer.Finish();
 }

@@ -44,3 +44,18 @@ void SettleNucleus(AccentPhrase& phrase);
 // unless the nucleus is there), `]` after the nucleus mora. Empty for no
 // phrases.
 std::string ProsodyNotation(const std::vector<AccentPhrase>& phrases);
+
+// The same notation written piece by piece, for a text too long to hold
+// all its phrases at once: Add each piece's phrases in order, then Finish.
+class ProsodyNotationWriter {
+ public:
+  // The notation of `phrases` as it continues what was added before.
+  std::string Add(const std::vector<AccentPhrase>& phrases);
+  // The end mark (`$` or `?`), or empty when no phrase was added.
+  std::string Finish() const;
+
+ private:
+  bool any_ = false;
+  bool pauseAfter_ = false;
+  bool question_ = false;
+};

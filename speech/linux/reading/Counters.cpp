@@ -85,6 +85,8 @@ std::vector<CounterRule> MakeCounters() {
       Rule(U"杯", U"ハイ", U"パイ", U"バイ", kSokuonAll),
       Rule(U"分", U"フン", U"プン", U"プン", kSokuonAll, true),
       Rule(U"分間", U"フンカン", U"プンカン", U"プンカン", kSokuonAll, true),
+      // A fraction, when a number follows (3分の1 サンブンノイチ).
+      Rule(kFractionCounter, U"ブンノ"),
       Rule(U"泊", U"ハク", U"パク", U"パク", kSokuonAll, true),
       Rule(U"発", U"ハツ", U"パツ", U"パツ", kSokuonAll, true),
       Rule(U"歩", U"ホ", U"ポ", U"ポ", kSokuonAll),

@@ -37,5 +37,9 @@ constexpr unsigned kSokuonEight = 4;
 constexpr unsigned kSokuonTen = 8;
 constexpr unsigned kSokuonHundred = 16;
 
+// The surface of the counter of fractions (3分の1): a counter only where a
+// number follows it.
+inline constexpr std::u32string_view kFractionCounter = U"分の";
+
 // The longest counter whose surface starts `text`, or null.
 const CounterRule* MatchCounter(std::u32string_view text);

@@ -37,13 +37,17 @@ function(talvoro_japanese_reading_targets)
     ${dir}/ReadingSplit.cpp
     ${dir}/SpokenWords.cpp
     ${dir}/TextFolding.cpp
+    ${dir}/UnicodeForms.cpp
     ${dir}/emoji/EmojiNames.cpp
     ${dir}/loanwords/EnglishKatakana.cpp
     ${dir}/loanwords/LatinWords.cpp
     ${dir}/loanwords/Romaji.cpp
     ${dir}/web/WebAddresses.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp)
+  # Unicode's character data (NFKC, scripts, numeric values) from ICU.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
+  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp PkgConfig::ICU_UC)
   talvoro_warnings(talvoro_reading_rules)
 
   # Our corrections to naist-jdic's readings (行末 ギョーマツ, not ユクスエ):
@@ -63,6 +67,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/JapaneseReading.cpp
     ${dir}/KanjiReadings.cpp
     ${dir}/MecabAnalyzer.cpp
+    ${dir}/ReadingClauses.cpp
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp)

@@ -2,6 +2,7 @@
 
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
+#include "speech/linux/reading/ReadingClauses.h"
 #include "speech/linux/reading/ReadingPipeline.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/loanwords/EnglishKatakana.h"
@@ -69,34 +70,68 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   const ReadingAids aids = Aids();
   if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, aids);
   std::string reading;
-  for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
-    std::string part = ComposeReading(piece, analyze, aids);
-    if (part.empty()) continue;
-    if (!reading.empty()) reading += ' ';
-    reading += part;
-  }
+  ForEachReadingClause(
+      text, CutsOf(),
+      [&](std::u16string_view piece) {
+        std::string part = ComposeReading(piece, analyze, aids);
+        if (!part.empty()) {
+          if (!reading.empty()) reading += ' ';
+          reading += part;
+        }
+        return true;
+      },
+      kPieceUnits);
   return reading;
 }
 
-std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
+std::vector<std::uint8_t> JapaneseReader::ReadingCuts(
     std::u16string_view text) {
   MecabAnalyzer& mecab = *mecab_;
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
   };
-  const ReadingAids aids = Aids();
-  std::vector<AccentPhrase> phrases;
-  for (std::u16string_view piece : SplitForReading(text, kPieceUnits)) {
-    std::vector<NjdWordLine> lines;
-    for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, aids)) {
-      for (std::string& line : NjdLinesFor(word)) {
-        lines.push_back(std::move(line));
-      }
-    }
-    for (AccentPhrase& phrase : AccentPhrasesFromWords(lines, false)) {
-      phrases.push_back(std::move(phrase));
+  return ComposeReadingCuts(text, analyze, Aids());
+}
+
+ReadingCutsOf JapaneseReader::CutsOf() {
+  return [this](std::u16string_view text) { return ReadingCuts(text); };
+}
+
+std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
+    std::u16string_view piece) {
+  MecabAnalyzer& mecab = *mecab_;
+  const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
+    return mecab.Analyze(run);
+  };
+  std::vector<NjdWordLine> lines;
+  for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, Aids())) {
+    for (std::string& line : NjdLinesFor(word)) {
+      lines.push_back(std::move(line));
     }
   }
+  return AccentPhrasesFromWords(lines, false);
+}
+
+void JapaneseReader::ForEachAccentPhrasePiece(
+    std::u16string_view text,
+    const std::function<bool(std::vector<AccentPhrase>&&)>& visit) {
+  if (text.size() <= kPieceUnits) {
+    visit(PiecePhrases(text));
+    return;
+  }
+  ForEachReadingClause(
+      text, CutsOf(),
+      [&](std::u16string_view piece) { return visit(PiecePhrases(piece)); },
+      kPieceUnits);
+}
+
+std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
+    std::u16string_view text) {
+  std::vector<AccentPhrase> phrases;
+  ForEachAccentPhrasePiece(text, [&](std::vector<AccentPhrase>&& piece) {
+    for (AccentPhrase& phrase : piece) phrases.push_back(std::move(phrase));
+    return true;
+  });
   return phrases;
 }
 

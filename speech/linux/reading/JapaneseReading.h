@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +50,24 @@ class JapaneseReader {
   // with a silence at both ends; empty when there is nothing to say.
   std::vector<std::string> FullContextLabels(std::u16string_view clause);
 
+  // Where `text` may be cut into clauses without changing what is said
+  // (ComposeReadingCuts).
+  std::vector<std::uint8_t> ReadingCuts(std::u16string_view text);
+  // ReadingCuts as a function, for ForEachReadingClause.
+  std::function<std::vector<std::uint8_t>(std::u16string_view)> CutsOf();
+
+  // The accent phrases of `text` piece by piece, for long texts: `visit`
+  // is given each piece's phrases; stops early when it returns false.
+  void ForEachAccentPhrasePiece(
+      std::u16string_view text,
+      const std::function<bool(std::vector<AccentPhrase>&&)>& visit);
+
  private:
   explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
   ReadingAids Aids();
+  std::vector<AccentPhrase> PiecePhrases(std::u16string_view piece);
 
   std::unique_ptr<MecabAnalyzer> mecab_;
   std::unique_ptr<LoanwordDictionary> loanwords_;
@@ -65,7 +80,10 @@ class JapaneseReader {
 // (。！？!? and line breaks) and, for long sentences, at clause marks (、,)
 // or else at a safe boundary, so that no piece is longer than `maxUnits`
 // UTF-16 units (never splitting a surrogate pair; a `maxUnits` below 2
-// counts as 2). Pieces cover the text in order; concatenated they give back
-// the text exactly. Linear time.
-std::vector<std::u16string_view> SplitForReading(std::u16string_view text,
-                                                 std::size_t maxUnits = 160);
+// counts as 2). With `cuts` (ComposeReadingCuts of the same text) a piece
+// ends only where the reading may be cut, unless one unit of the reading is
+// longer than a piece. Pieces cover the text in order; concatenated they
+// give back the text exactly. Linear time.
+std::vector<std::u16string_view> SplitForReading(
+    std::u16string_view text, std::size_t maxUnits = 160,
+    const std::vector<std::uint8_t>* cuts = nullptr);

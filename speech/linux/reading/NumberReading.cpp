@@ -5,9 +5,6 @@
 
 namespace {
 
-// Longest integer read as a value: up to the 京 group.
-constexpr std::size_t kMaxValueDigits = 20;
-
 constexpr std::array<std::u32string_view, 10> kDigits = {
     U"ゼロ", U"イチ", U"ニ",   U"サン", U"ヨン",
     U"ゴ",   U"ロク", U"ナナ", U"ハチ", U"キュー"};

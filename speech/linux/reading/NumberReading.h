@@ -11,6 +11,10 @@
 
 #include "speech/linux/reading/Counters.h"
 
+// Longest integer read as a value (up to the 京 group); longer ones are
+// read digit by digit.
+inline constexpr std::size_t kMaxValueDigits = 20;
+
 // A number as written, ready to be read.
 struct WrittenNumber {
   // Decimal digits of the integer part without leading zeros ("0" for zero)

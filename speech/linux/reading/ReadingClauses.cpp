@@ -1,34 +1,54 @@
 #include "speech/linux/reading/ReadingClauses.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingPipeline.h"
 
 namespace {
-// Units of text split at a time: many clauses, a tiny part of a long text.
-constexpr std::size_t kSplitWindow = 4096;
+
+// Units of text read for their cuts at a time: many clauses, a tiny part
+// of a long text.
+std::size_t WindowUnits(std::size_t maxUnits) {
+  return std::max<std::size_t>(2048, 8 * maxUnits);
+}
+
+// Near the end of a window the reading does not yet see how a unit that
+// runs on past it ends: the clauses that end there are cut again with what
+// follows.
+std::size_t EdgeUnits(std::size_t maxUnits) {
+  return std::max<std::size_t>(512, maxUnits);
+}
+
 }  // namespace
 
 bool ForEachReadingClause(
-    std::u16string_view text,
-    const std::function<bool(std::u16string_view clause)>& visit) {
+    std::u16string_view text, const ReadingCutsOf& cutsOf,
+    const std::function<bool(std::u16string_view clause)>& visit,
+    std::size_t maxUnits) {
+  const std::size_t windowUnits = WindowUnits(maxUnits);
+  const std::size_t edgeUnits = EdgeUnits(maxUnits);
   std::size_t position = 0;
   while (position < text.size()) {
-    const std::u16string_view window = text.substr(position, kSplitWindow);
+    const std::u16string_view window = text.substr(position, windowUnits);
     const bool lastWindow = position + window.size() >= text.size();
-    const std::vector<std::u16string_view> clauses = SplitForReading(window);
-    // Unless the window reaches the end of the text, its last clause may be
-    // cut short by the window's edge: it is split again with what follows.
-    std::size_t usable = clauses.size();
-    std::size_t next = position + window.size();
-    if (!lastWindow && clauses.size() > 1) {
-      --usable;
-      next = static_cast<std::size_t>(clauses.back().data() - text.data());
+    const std::vector<std::uint8_t> cuts = cutsOf(window);
+    const std::vector<std::u16string_view> clauses =
+        SplitForReading(window, maxUnits, &cuts);
+    std::size_t used = 0;  // units of the window visited or skipped
+    for (std::u16string_view clause : clauses) {
+      const std::size_t end = used + clause.size();
+      if (!lastWindow && used > 0 && end + edgeUnits > window.size()) break;
+      if (!visit(clause)) return false;
+      used = end;
+      if (used < window.size() && (cuts[used] & kInSilentText)) {
+        // Cut inside the silent rest of an address longer than a clause:
+        // the rest is skipped, and what follows cut anew.
+        while (used < window.size() && (cuts[used] & kInSilentText)) ++used;
+        break;
+      }
     }
-    for (std::size_t i = 0; i < usable; ++i) {
-      if (!visit(clauses[i])) return false;
-    }
-    position = next;
+    position += used;
   }
   return true;
 }

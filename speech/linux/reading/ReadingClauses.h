@@ -3,11 +3,21 @@
 // are never all held at the same time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
+
+// Where the reading may cut a text (JapaneseReader::ReadingCuts).
+using ReadingCutsOf =
+    std::function<std::vector<std::uint8_t>(std::u16string_view text)>;
 
 // Calls `visit` with each clause of `text` in order, as SplitForReading
-// cuts it; stops early, returning false, when `visit` returns false.
+// cuts it at the places `cutsOf` gives, into clauses of at most `maxUnits`;
+// stops early, returning false, when `visit` returns false. The silent rest
+// of a web address longer than a clause (its path and query) is skipped.
 bool ForEachReadingClause(
-    std::u16string_view text,
-    const std::function<bool(std::u16string_view clause)>& visit);
+    std::u16string_view text, const ReadingCutsOf& cutsOf,
+    const std::function<bool(std::u16string_view clause)>& visit,
+    std::size_t maxUnits = 160);

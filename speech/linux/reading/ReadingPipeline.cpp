@@ -1,5 +1,6 @@
 #include "speech/linux/reading/ReadingPipeline.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "speech/linux/reading/NumberReading.h"
 #include "speech/linux/reading/PhraseWriter.h"
 #include "speech/linux/reading/TextFolding.h"
+#include "speech/linux/reading/UnicodeForms.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/web/WebAddresses.h"
 
@@ -47,6 +49,16 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& k) {
 }
 
 bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
+
+// A letter of a script that neither the dictionary nor our rules read
+// (Cyrillic, Hangul, Thai, Arabic ...). Kana and kanji are answered at once.
+bool IsForeignLetter(char32_t c) {
+  if (c < 0x370 || (c >= 0x3040 && c <= 0x30FF) ||
+      (c >= 0x4E00 && c <= 0x9FFF)) {
+    return false;
+  }
+  return ClassOf(c) == CharacterClass::Letter && !IsReadableScript(c);
+}
 
 // The day of the week written as one kanji in brackets after a date.
 std::u32string_view WeekdayName(char32_t c) {
@@ -128,7 +140,10 @@ class Reader {
   std::string ReadFolded(std::u32string text) {
     text_ = std::move(text);
     std::size_t i = 0;
-    while (i < text_.size()) i = Step(i);
+    while (i < text_.size()) {
+      i = Step(i);
+      MarkCut(i, kCutBetweenPhrases);
+    }
     EmitPending();
     return writer_.Finish();
   }
@@ -138,8 +153,69 @@ class Reader {
     return writer_.TakeWords();
   }
 
+  std::vector<std::uint8_t> ReadCuts(std::u16string_view text) {
+    std::vector<std::uint32_t> sources;
+    std::u32string folded = FoldForReading(text, &sources);
+    std::vector<std::uint8_t> cuts(folded.size() + 1, kNoCut);
+    cuts_ = &cuts;
+    ReadFolded(std::move(folded));
+    cuts_ = nullptr;
+    std::vector<std::uint8_t> cutsInText(text.size() + 1, kNoCut);
+    for (std::size_t j = 1; j < sources.size(); ++j) {
+      if (sources[j] != sources[j - 1]) cutsInText[sources[j]] = cuts[j];
+    }
+    cutsInText.front() = kCutBetweenPhrases;
+    cutsInText.back() = kCutBetweenPhrases;
+    return cutsInText;
+  }
+
  private:
   char32_t At(std::size_t i) const { return i < text_.size() ? text_[i] : 0; }
+
+  // Notes a cut at `i`, when nothing read so far waits for what follows
+  // (a number for its counter, a digit group for the next, a month for its
+  // day) and nothing after `i` is read by what comes before it.
+  void MarkCut(std::size_t i, ReadingCut quality) {
+    if (!cuts_ || i == 0 || i >= text_.size()) return;
+    if (pending_ || hyphenJoins_ || spellDigits_ || writer_.MonthJustRead()) {
+      return;
+    }
+    const char32_t before = text_[i - 1];
+    const char32_t after = text_[i];
+    // A run after digits or letters is analysed as after them (3 から); a
+    // w after Japanese text is laughter; a sign's reading looks back (ね〜,
+    // a-1 against -1).
+    if ((IsAsciiAlnum(before) && after >= 0x80) ||
+        (before >= 0x80 && (after == U'w' || after == U'W')) || after == U'~' ||
+        after == U'〜' || after == U'-' || after == U'+') {
+      return;
+    }
+    (*cuts_)[i] = std::max((*cuts_)[i], static_cast<std::uint8_t>(quality));
+  }
+
+  // The silent rest of a web address, from `begin` to `end`: a cut there
+  // after a letter, digit or slash leaves the address read as it is whole
+  // (its host), and the rest may be skipped.
+  void MarkSilentText(std::size_t begin, std::size_t end) {
+    if (!cuts_) return;
+    for (std::size_t p = begin + 1; p < end; ++p) {
+      const char32_t before = text_[p - 1];
+      const bool cut = IsAsciiAlnum(before) || before == U'/';
+      (*cuts_)[p] = kInSilentText | (cut ? kCutInLongUnit : kNoCut);
+    }
+  }
+
+  // Cuts between the code points from `begin` to `end`, keeping `keep` of
+  // them on each side: a run read one by one that long reads the same in
+  // two pieces.
+  void MarkCutsInLongUnit(std::size_t begin, std::size_t end,
+                          std::size_t keep) {
+    if (!cuts_ || end - begin < 2 * keep) return;
+    for (std::size_t p = begin + keep; p <= end - keep; ++p) {
+      (*cuts_)[p] =
+          std::max((*cuts_)[p], static_cast<std::uint8_t>(kCutInLongUnit));
+    }
+  }
 
   // Reads what starts at `i` and returns where the next thing starts.
   std::size_t Step(std::size_t i) {
@@ -151,6 +227,7 @@ class Reader {
                            return ReadLatinWord(word, aids_.latin);
                          });
       if (address.length) {
+        MarkSilentText(i + address.spokenLength, i + address.length);
         EmitPending();
         // Each of its words (エグザンプル, ドット, シー オー) is said as a
         // phrase of its own, not as one compound of the whole address.
@@ -163,7 +240,13 @@ class Reader {
     if (c == U'〒') {  // 〒100-0001: the digits one by one
       EmitPending();
       writer_.StartWord();
-      spellDigits_ = true;
+      std::size_t next = i + 1;
+      while (At(next) == U' ') ++next;
+      if (IsAsciiDigit(At(next))) {
+        spellDigits_ = true;
+      } else {
+        Word(U"ユービン");
+      }
       return i + 1;
     }
     if (c == 0x200D || IsSkinTone(c)) return i + 1;  // left of an emoji
@@ -190,7 +273,44 @@ class Reader {
       }
       return i + 1;
     }
+    if (IsForeignLetter(c)) return ReadForeignScript(i);
     return ReadJapanese(i);
+  }
+
+  // A run of letters of a script the reading cannot say, with the marks,
+  // spaces and signs between its words: its script's name, once.
+  std::size_t ReadForeignScript(std::size_t i) {
+    EmitPending();
+    const std::u32string_view name = ScriptName(text_[i]);
+    std::size_t end = i + 1;
+    std::size_t next = end;  // past spaces and signs that may follow
+    while (next < text_.size()) {
+      const char32_t c = text_[next];
+      if ((IsForeignLetter(c) && ScriptName(c) == name) ||
+          (c >= 0x300 && IsCombiningMark(c))) {
+        end = ++next;
+      } else if (c == U' ' || ClassOf(c) == CharacterClass::Punctuation) {
+        ++next;
+      } else {
+        break;
+      }
+      if (c == U'\n' ||
+          PunctuationPause(c).value_or(Pause::None) != Pause::None) {
+        break;
+      }
+    }
+    SayName(name, i, end);
+    return end;
+  }
+
+  // Says `name` for the text from `begin` to `end`, unless the same name
+  // was said for the text right before (with only spaces between).
+  void SayName(std::u32string_view name, std::size_t begin, std::size_t end) {
+    std::size_t back = begin;
+    while (back > lastNameEnd_ && text_[back - 1] == U' ') --back;
+    if (!(name == lastName_ && back == lastNameEnd_)) Word(name);
+    lastName_ = name;
+    lastNameEnd_ = end;
   }
 
   // ASCII signs, spaces and line breaks, and the wave dash.
@@ -253,6 +373,18 @@ class Reader {
         return i + 1;
       case U'@':
         Word(U"アット");
+        return i + 1;
+      case U'$':
+        Word(U"ドル");
+        return i + 1;
+      case U'<':
+        Word(U"ショーナリ");
+        return i + 1;
+      case U'>':
+        Word(U"ダイナリ");
+        return i + 1;
+      case U'|':
+        Word(U"タテセン");
         return i + 1;
       case U'(':
         if (const std::u32string_view day = WeekdayName(after);
@@ -333,6 +465,10 @@ class Reader {
       ++end;
     }
     if (IsIsbn(word)) spellDigits_ = true;
+    if (!IsLaughter(word, i) &&
+        std::all_of(word.begin(), word.end(), IsAsciiLetter)) {
+      MarkCutsInLongUnit(i, end, kLongestReadLatinWord + 1);
+    }
     return end;
   }
 
@@ -419,9 +555,22 @@ class Reader {
     hyphenJoins_ = false;
     std::size_t next = i + scanned.length;
     const WrittenNumber& number = scanned.number;
+    if (number.digitByDigit && At(next) != U'-' &&
+        (i == 0 || text_[i - 1] != U'-')) {
+      MarkCutsInLongUnit(i, next, kMaxValueDigits + 1);
+    }
     const bool plainInteger =
         !number.hasFraction && !number.digitByDigit && !currency;
 
+    // 1⁄2 (½) ニブンノイチ: the denominator first.
+    if (plainInteger && At(next) == U'\u2044' && IsAsciiDigit(At(next + 1))) {
+      const ScannedNumber denominator =
+          ScanDigits(std::u32string_view(text_).substr(next + 1));
+      if (!joinsWord) writer_.StartWord();
+      AppendNumber(denominator.number, MatchCounter(kFractionCounter));
+      AppendNumber(number, nullptr);
+      return next + 1 + denominator.length;
+    }
     // 10:30 ジュージサンジュップン
     if (plainInteger && scanned.length <= 2 && At(next) == U':' &&
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
@@ -559,11 +708,20 @@ class Reader {
   }
 
   // The counter at `position` of the run, when it ends where a morpheme
-  // ends (so 3日本人 is not read as 3日 + 本人).
-  static const CounterRule* CounterAt(std::u32string_view run,
-                                      const std::vector<Morpheme>& morphemes,
-                                      std::size_t from, std::size_t position) {
+  // ends (so 3日本人 is not read as 3日 + 本人); 分の only before a number.
+  const CounterRule* CounterAt(std::u32string_view run,
+                               const std::vector<Morpheme>& morphemes,
+                               std::size_t from, std::size_t position) const {
     const CounterRule* rule = MatchCounter(run.substr(position));
+    if (rule && rule->surface == kFractionCounter) {
+      const std::size_t after =
+          static_cast<std::size_t>(run.data() - text_.data()) + position +
+          rule->surface.size();
+      if (!IsAsciiDigit(At(after)) &&
+          !(IsKanjiNumeral(At(after)) && At(after) != U'〇')) {
+        rule = MatchCounter(rule->surface.substr(0, 1));
+      }
+    }
     if (!rule || rule->surface.empty() ||
         !EndsOnBoundary(morphemes, from, position + rule->surface.size())) {
       return nullptr;
@@ -630,7 +788,8 @@ class Reader {
     while (end < text_.size()) {
       const char32_t c = text_[end];
       if (c < 0x80 || c == U'〜' || PunctuationPause(c) ||
-          (CurrencyCounter(c) && IsAsciiDigit(At(end + 1)))) {
+          (CurrencyCounter(c) && IsAsciiDigit(At(end + 1))) ||
+          IsForeignLetter(c)) {
         break;
       }
       // Emoji and marks that Step reads itself.
@@ -677,6 +836,9 @@ class Reader {
       if (const std::size_t used = ReadKanjiNumber(run, ms, k)) {
         k += used;
         previous = MorphemeKind::Noun;
+        if (k < ms.size()) {
+          MarkCut(RunStart(run) + ms[k].begin, CutBefore(ms[k]));
+        }
         continue;
       }
       const std::u32string_view surface = run.substr(m.begin, m.end - m.begin);
@@ -702,7 +864,9 @@ class Reader {
           writer_.StartWord();
           break;
       }
-      if (!m.pronunciation.empty()) {
+      if (!HasKana(m.pronunciation) && !HasKana(surface)) {
+        NameUnread(surface, RunStart(run) + m.begin);
+      } else if (!m.pronunciation.empty()) {
         writer_.Append(
             m.pronunciation,
             m.feature.empty() ? WordRole::Noun : WordRole::Dictionary,
@@ -722,7 +886,35 @@ class Reader {
       }
       previous = kind == MorphemeKind::Number ? MorphemeKind::Noun : kind;
       ++k;
+      if (k < ms.size()) MarkCut(RunStart(run) + ms[k].begin, CutBefore(ms[k]));
     }
+  }
+
+  static bool HasKana(std::u32string_view text) {
+    return std::any_of(text.begin(), text.end(), IsKana);
+  }
+
+  // Names what nothing reads in a morpheme: each run of the same kind of
+  // character once (𠮷 カンジ, ∮ スーガクキゴー); punctuation stays silent.
+  void NameUnread(std::u32string_view surface, std::size_t begin) {
+    for (std::size_t k = 0; k < surface.size(); ++k) {
+      const std::u32string_view name = UnreadableName(surface[k]);
+      if (name.empty()) {
+        writer_.StartWord();
+        continue;
+      }
+      SayName(name, begin + k, begin + k + 1);
+    }
+  }
+
+  std::size_t RunStart(std::u32string_view run) const {
+    return static_cast<std::size_t>(run.data() - text_.data());
+  }
+
+  // Between phrases before a morpheme that starts one, else between words.
+  static ReadingCut CutBefore(const Morpheme& m) {
+    return m.kind == MorphemeKind::Attached ? kCutBetweenWords
+                                            : kCutBetweenPhrases;
   }
 
   // Reads kanji numerals that start at morpheme `k`, with a counter after
@@ -770,6 +962,12 @@ class Reader {
   PhraseWriter writer_;
   std::optional<PendingNumber> pending_;
   std::map<std::u32string, std::string> counterFeatures_;
+  // The last name said for text that cannot be read, and where that text
+  // ended.
+  std::u32string_view lastName_;
+  std::size_t lastNameEnd_ = 0;
+  // Where the text may be cut, by code point; null unless asked for.
+  std::vector<std::uint8_t>* cuts_ = nullptr;
   bool hyphenJoins_ = false;      // a hyphen between digits came last
   bool telephoneNumber_ = false;  // the digit groups are read one by one
   bool spellDigits_ = false;      // after 〒 or ISBN
@@ -803,4 +1001,11 @@ std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const ReadingAids& aids) {
   Reader reader(analyze, aids, true);
   return reader.ReadWords(text);
+}
+
+std::vector<std::uint8_t> ComposeReadingCuts(std::u16string_view text,
+                                             const MorphemeAnalyzer& analyze,
+                                             const ReadingAids& aids) {
+  Reader reader(analyze, aids, false);
+  return reader.ReadCuts(text);
 }

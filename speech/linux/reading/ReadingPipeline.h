@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,3 +67,26 @@ std::string ComposeReading(std::u16string_view text,
 std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const MorphemeAnalyzer& analyze,
                                            const ReadingAids& aids = {});
+
+// How well a text may be cut into clauses at a place: the reading of the
+// text before the place and of the text after it, each alone, says what
+// the reading of the whole says. Never inside a number with its counter, a
+// word, a web or e-mail address or any run the reading takes as one.
+enum ReadingCut : std::uint8_t {
+  kNoCut = 0,
+  kCutInLongUnit = 1,  // between the digits or letters of a run read one
+                       // by one, each side long enough to stay so
+  kCutBetweenWords = 2,
+  kCutBetweenPhrases = 3,
+  // A flag beside the quality: the place is in text that is not said (the
+  // path and query of a web address), which may be skipped up to the next
+  // place without the flag.
+  kInSilentText = 0x80,
+};
+inline constexpr std::uint8_t kCutQualityBits = 0x7F;
+
+// For each UTF-16 position of `text`, 0 to text.size(), how well it may be
+// cut there. Positions 0 and text.size() are always cuts.
+std::vector<std::uint8_t> ComposeReadingCuts(std::u16string_view text,
+                                             const MorphemeAnalyzer& analyze,
+                                             const ReadingAids& aids = {});

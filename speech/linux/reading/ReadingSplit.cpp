@@ -1,8 +1,10 @@
 // SplitForReading: pieces of a text to read one after another.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingPipeline.h"
 
 namespace {
 
@@ -63,10 +65,24 @@ int CutQuality(std::u16string_view text, std::size_t p) {
   return 2;
 }
 
+// How good a cut at `p` is when the reading tells where it may cut: never
+// where it may not, else after a clause mark or a space, else as good as
+// the reading says.
+int CutQuality(std::u16string_view text, std::size_t p,
+               const std::vector<std::uint8_t>& cuts) {
+  const int quality = cuts[p] & kCutQualityBits;
+  if (quality == 0) return 0;
+  if (IsClauseMark(text[p - 1])) return 5;
+  if (IsSpace(text[p - 1]) && !IsSpace(text[p])) return 4;
+  return quality;
+}
+
 }  // namespace
 
-std::vector<std::u16string_view> SplitForReading(std::u16string_view text,
-                                                 std::size_t maxUnits) {
+std::vector<std::u16string_view> SplitForReading(
+    std::u16string_view text, std::size_t maxUnits,
+    const std::vector<std::uint8_t>* cuts) {
+  if (cuts && cuts->size() != text.size() + 1) cuts = nullptr;
   std::vector<std::u16string_view> pieces;
   maxUnits = std::max<std::size_t>(maxUnits, 2);
   std::size_t start = 0;
@@ -76,31 +92,42 @@ std::vector<std::u16string_view> SplitForReading(std::u16string_view text,
     bool ended = false;  // a sentence end has been passed
     std::size_t best = 0;
     int bestQuality = 0;
+    std::size_t early = 0;  // the best cut in the first half
+    int earlyQuality = 0;
     for (std::size_t p = start + 1; p <= limit; ++p) {
       if (p == text.size()) {
         cut = p;
         break;
       }
+      const int quality =
+          cuts ? CutQuality(text, p, *cuts) : CutQuality(text, p);
       // A ? or ! with a letter or digit right after it is inside an address
-      // (https://example.jp/?id=3), not at a sentence end.
+      // (https://example.jp/?id=3), not at a sentence end; where the reading
+      // tells, a sentence end counts only where it may cut (not the ． of
+      // １７０．５).
       const bool inAddress =
           (text[p - 1] == u'?' || text[p - 1] == u'!') && IsAsciiAlnum(text[p]);
-      ended = ended || (IsSentenceEnd(text[p - 1]) && !inAddress);
-      if (ended && !IsTrailer(text[p])) {
+      ended =
+          ended || (IsSentenceEnd(text[p - 1]) && !inAddress && quality > 0);
+      if (ended && !IsTrailer(text[p]) && quality > 0) {
         cut = p;
         break;
       }
       // Cuts in the second half of the window keep every piece long, so
       // nothing is scanned more than twice.
       if (p - start >= maxUnits / 2) {
-        const int quality = CutQuality(text, p);
         if (quality > 0 && quality >= bestQuality) {
           best = p;
           bestQuality = quality;
         }
+      } else if (quality > 0 && quality >= earlyQuality) {
+        early = p;
+        earlyQuality = quality;
       }
     }
-    if (cut == 0) cut = best > start ? best : limit;
+    // A unit that reaches past the second half is left whole for the next
+    // piece; one longer than a piece is cut at the limit.
+    if (cut == 0) cut = best > start ? best : early > start ? early : limit;
     if (cut < text.size() && IsHighSurrogate(text[cut - 1]) &&
         IsLowSurrogate(text[cut]) && cut - 1 > start) {
       --cut;  // never split a pair

@@ -411,18 +411,21 @@ TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
   texts.erase(texts.begin() + 12, texts.end() - 3);
   std::size_t clauses = 0, spoken = 0;
   for (const std::u16string& text : texts) {
-    ForEachReadingClause(text, [&](std::u16string_view clause) {
-      const std::vector<std::string> labels = reader->FullContextLabels(clause);
-      ++clauses;
-      if (labels.empty()) return true;
-      std::size_t samples = 0;
-      mei->Synthesize(labels, 0, [&](const std::int16_t*, std::size_t count) {
-        samples += count;
-        return false;
-      });
-      spoken += samples > 0;
-      return true;
-    });
+    ForEachReadingClause(
+        text, reader->CutsOf(), [&](std::u16string_view clause) {
+          const std::vector<std::string> labels =
+              reader->FullContextLabels(clause);
+          ++clauses;
+          if (labels.empty()) return true;
+          std::size_t samples = 0;
+          mei->Synthesize(labels, 0,
+                          [&](const std::int16_t*, std::size_t count) {
+                            samples += count;
+                            return false;
+                          });
+          spoken += samples > 0;
+          return true;
+        });
   }
   EXPECT_GT(clauses, 100u);
   EXPECT_GT(spoken, clauses / 2);

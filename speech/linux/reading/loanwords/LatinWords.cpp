@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kLongestWord = 40;
+constexpr std::size_t kLongestWord = kLongestReadLatinWord;
 
 bool IsUpper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 bool IsLower(char32_t c) { return c >= U'a' && c <= U'z'; }

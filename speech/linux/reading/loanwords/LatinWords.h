@@ -3,6 +3,7 @@
 // letter names (NHK エヌエイチケー), and only what nothing can read spelled.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct LatinWordSources {
   // for a word as `dictionary` is given it, or empty.
   std::function<std::string(std::u32string_view)> feature;
 };
+
+// Longest word read as a word; longer ones are spelled letter by letter.
+inline constexpr std::size_t kLongestReadLatinWord = 40;
 
 // True for a-z, A-Z.
 bool IsLatinLetter(char32_t c);

@@ -84,10 +84,88 @@ TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
       {"αとΩ", "アルファト オメガ"},
-      {"鬱", "ウツ"},  // the dictionary or else KANJIDIC reads it
-      {"𠮷", ""},      // unknown to both: skipped, never spelled
+      {"鬱", "ウツ"},    // the dictionary or else KANJIDIC reads it
+      {"𠮷", "カンジ"},  // unknown to both: named, never spelled
       {"😀です", "ニッコリ ワラウ デス"},  // by its CLDR name
       {"※★", ""},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, ReadsFullWidthNumbersAsNumbers) {
+  const SentenceCase cases[] = {
+      // ． between digits is a decimal point, ， a thousands separator.
+      {"身長は１７０．５センチです。",
+       "シンチョーワ ヒャクナナジュッテンゴセンチデス。"},
+      {"３．５％", "サンテンゴパーセント"},
+      {"１２，３４５，６７８円",
+       "センニヒャクサンジューヨンマンゴセンロッピャクナナジューハチエン"},
+      {"終わり．次", "オワリ。ツギ"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, ReadsWhatCompatibilityFormsStandFor) {
+  const SentenceCase cases[] = {
+      {"㈱ ㊤ ㊦", "カブシキガイシャ ジョー ゲ"},
+      {"㍿", "カブシキガイシャ"},
+      {"㌔", "キロ"},
+      {"10㎏", "ジュッキログラム"},
+      {"第Ⅻ章", "ダイ ジューニショー"},
+      {"ⅩⅣ", "ジューヨン"},
+      {"ⅳ", "ヨン"},
+      {"㉑", "ニジューイチ"},
+      {"❺", "ゴ"},
+      {"½", "ニブンノイチ"},
+      {"1½", "イチ ニブンノイチ"},
+      {"𝐇𝐞𝐥𝐥𝐨", "ハロー"},
+      {"ﬁle", "ファイル"},
+      {"Łódź", "エル オーディーゼット"},
+      {"٣", "サン"},
+      {"m²", "エムノ ニジョー"},
+      // Historic kana by the sound Unicode's name gives them.
+      {"𛀂𛂞", "ア ハ"},
+      {"𛅐", "イ"},
+      // 〇 alone or in a run is a placeholder; beside numerals a zero.
+      {"〇〇様", "マルマルサマ"},
+      {"〇", "マル"},
+      {"二〇二六年", "ニセンニジューロクネン"},
+      {"東京都○○区", "トーキョート マルマルク"},
+      {"○ 予定", "ヨテー"},  // a bullet
+      // 分の before a number is a fraction, else minutes.
+      {"３分の１", "サンブンノ イチ"},
+      {"三分の一", "サンブンノ イチ"},
+      {"6分の1", "ロクブンノ イチ"},
+      {"5分の遅れ", "ゴフンノ オクレ"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, NamesWhatItCannotRead) {
+  const SentenceCase cases[] = {
+      // A script's name once for a run of it, words and spaces included.
+      {"Привет мир", "キリルモジ"},
+      {"Привет、мир", "キリルモジ、キリルモジ"},
+      {"ロシア語でПриветと言う", "ロシアゴデ キリルモジ ト イウ"},
+      {"안녕하세요", "ハングル"},
+      {"สวัสดี", "タイモジ"},
+      {"مرحبا", "アラビアモジ"},
+      {"مَرْحَبًا", "アラビアモジ"},  // with its vowel signs
+      {"Привет שלום мир", "キリルモジ ヘブライモジ キリルモジ"},
+      {"שלום", "ヘブライモジ"},
+      // Signs by their kind; punctuation and decoration stay silent.
+      {"⨁", "スーガクキゴー"},
+      {"┌─┐", "ケイセン"},
+      {"⠁⠂", "テンジ"},
+      {"$ < > |", "ドル ショーナリ ダイナリ タテセン"},
+      {"\uE000", "ガイジ"},
+      {"〒", "ユービン"},
   };
   for (const SentenceCase& c : cases) {
     EXPECT_EQ(Read(c.text), c.reading) << c.text;

@@ -186,6 +186,7 @@ WebAddressReading ReadEmail(std::u32string_view text,
   AddWord(reading, U"アット");
   ReadHost(labels, readWord, reading);
   reading.length = end;
+  reading.spokenLength = end;
   return reading;
 }
 
@@ -215,5 +216,6 @@ WebAddressReading ReadWebAddress(std::u32string_view text,
   WebAddressReading reading;
   ReadHost(labels, readWord, reading);
   reading.length = SkipUrlRest(text, hostEnd);
+  reading.spokenLength = hostEnd;
   return reading;
 }

@@ -15,7 +15,10 @@ using WordReading = std::function<std::u32string(std::u32string_view)>;
 
 struct WebAddressReading {
   std::size_t length = 0;  // code points of the address; 0: none here
-  std::u32string kana;     // phrases separated by spaces
+  // Code points of the part that is said: all of an e-mail address, a URL
+  // up to the end of its host (the rest is silent).
+  std::size_t spokenLength = 0;
+  std::u32string kana;  // phrases separated by spaces
   // The same kana as words said one after another: each label, part of a
   // local part, ドット and アット (a spelled label is one: シー オー).
   std::vector<std::u32string> words;
