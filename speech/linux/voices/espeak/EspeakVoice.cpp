@@ -8,7 +8,8 @@ bool EspeakVoice::Synthesize(const std::vector<std::string>& reading,
                              const SynthesisSettings& settings,
                              const SampleSink& sink) {
   for (const std::string& kana : reading) {
-    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(settings.rate), sink))
+    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(settings.rate),
+                            sink))
       return false;
   }
   return true;
