@@ -178,6 +178,10 @@ def test_spd_say(monitor):
         start = time.monotonic()
         code = spd_say("-w", option, text)
         check(f"spd-say {option} {text} is heard", code == 0 and monitor.heard(start))
+    start = time.monotonic()
+    code = subprocess.run(["spd-say", "-o", "talvoro", "-l", "en", "-w", "Hello world"],
+                          timeout=15).returncode
+    check("another language is spoken too", code == 0 and monitor.heard(start))
     # spd-say does not wait for a sound icon: a client that stays does.
     c = client("icon")
     start = time.monotonic()
