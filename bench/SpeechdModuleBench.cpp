@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 5;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
