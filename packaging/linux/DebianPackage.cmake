@@ -33,7 +33,8 @@ add_custom_command(
   VERBATIM)
 configure_file(${here}/changelog.in ${out}/changelog @ONLY)
 configure_file(${here}/talvoro.1 ${out}/talvoro.1 COPYONLY)
-foreach(name talvoro.1 changelog)
+configure_file(${here}/sd_talvoro.1 ${out}/sd_talvoro.1 COPYONLY)
+foreach(name talvoro.1 sd_talvoro.1 changelog)
   add_custom_command(
     OUTPUT ${out}/${name}.gz
     COMMAND ${GZIP} -9nkf ${out}/${name}
@@ -41,10 +42,11 @@ foreach(name talvoro.1 changelog)
     VERBATIM)
 endforeach()
 add_custom_target(talvoro_package_docs ALL
-  DEPENDS ${out}/talvoro-say.1.gz ${out}/talvoro.1.gz ${out}/changelog.gz)
+  DEPENDS ${out}/talvoro-say.1.gz ${out}/talvoro.1.gz ${out}/sd_talvoro.1.gz
+          ${out}/changelog.gz)
 
 install(FILES ${out}/talvoro.1.gz ${out}/talvoro-say.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  ${out}/sd_talvoro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${here}/copyright ${out}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvoro)
 
@@ -62,7 +64,9 @@ pronounced as wanted. A clipboard monitor can copy every new clipboard
 text into the window.
 .
 The package also holds talvoro-say, which speaks text from its arguments
-or standard input, or writes the speech to a WAV file.")
+or standard input, or writes the speech to a WAV file, and sd_talvoro,
+an output module that gives Speech Dispatcher (and through it the Orca
+screen reader and other programs) Talvoro's Japanese voice.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -73,6 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "open-jtalk-mecab-naist-jdic, kanjidic, espeak-ng-data, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "pulseaudio | pipewire-pulse, fonts-ipafont-gothic | fonts-japanese-gothic")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
+# The module's settings file in /etc is the administrator's to change.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${here}/conffiles)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -1,7 +1,8 @@
 # The Linux speech engine against a real PulseAudio server (a private one
 # with a null sink, heard through its monitor): the engine's audio tests,
-# talvoro-say speaking, the engine's benchmark figures, and the engine's own
-# tests again under the thread sanitizer.
+# talvoro-say speaking, the Speech Dispatcher module through a private
+# speech-dispatcher, the engine's and the module's benchmark figures, and
+# the engine's own tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/audio-server.sh
@@ -11,6 +12,7 @@ trap stop_audio_server EXIT
 # Every audio test listens to the one sink: one at a time.
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
+build/ci/bench/talvoro_bench_speechd_module
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests

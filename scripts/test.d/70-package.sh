@@ -1,7 +1,8 @@
 # The Debian package as a user gets it: made by scripts/package, checked by
 # lintian and the AppStream validator, installed with apt-get, its programs
 # run from their installed paths (talvoro-say to the audio server and into a
-# WAV file, talvoro under Xvfb from a folder with a DataFile.ini), then
+# WAV file, talvoro under Xvfb from a folder with a DataFile.ini, the
+# Speech Dispatcher module through speech-dispatcher), then
 # purged, which must leave nothing behind but the user's files.
 set -euo pipefail
 source scripts/lib/xvfb.sh
@@ -37,8 +38,10 @@ check "lintian reports no error" same 0 "$lintian_code"
 work="$(mktemp -d)"
 recorder=
 app=
+speechd=
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+  [ -n "$speechd" ] && kill "$speechd" 2>/dev/null
   [ -n "$app" ] && kill "$app" 2>/dev/null
   stop_xvfb
   stop_audio_server
@@ -57,7 +60,8 @@ unset TALVORO_DATA_DIR
 check "installed talvoro-say --version" \
   same "talvoro-say $version" "$(/usr/bin/talvoro-say --version)"
 check "the installed programs hold no path into the build tree" \
-  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say' "$root"
+  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say \
+    /usr/lib/speech-dispatcher-modules/sd_talvoro' "$root"
 # links_of_other_packages: every link in the data folder leads to a file
 # that an installed package holds (the accent dictionary), none into the
 # build machine's tree or caches.
@@ -111,6 +115,31 @@ check "  and it is heard on the sink" loud "$(heard_loudest)"
 check "installed talvoro-say writes a WAV file with the default voice" \
   /usr/bin/talvoro-say --wav spoken.wav 今日は良い天気です。
 check "  of speech" loud "$(loudest spoken.wav)"
+
+# The module where Debian's speech-dispatcher looks for it: a private
+# server whose configuration names it by the module folder's and the
+# settings folder's own names, and no other module.
+check "sd_talvoro and talvoro.conf are where speech-dispatcher looks" \
+  test -x /usr/lib/speech-dispatcher-modules/sd_talvoro -a \
+  -f /etc/speech-dispatcher/modules/talvoro.conf
+sd="$work/speechd"
+mkdir -p "$sd/config/speech-dispatcher"
+printf 'LogDir "%s"\nAudioOutputMethod "pulse"\nAddModule "talvoro" "sd_talvoro" "talvoro.conf"\n' \
+  "$sd" >"$sd/config/speech-dispatcher/speechd.conf"
+HOME="$sd" XDG_CONFIG_HOME="$sd/config" speech-dispatcher -s -t 0 \
+  -S "$sd/speechd.sock" -P "$sd/pid" >"$sd/server.log" 2>&1 &
+speechd=$!
+for _ in $(seq 100); do [ -S "$sd/speechd.sock" ] && break; sleep 0.05; done
+export SPEECHD_ADDRESS="unix_socket:$sd/speechd.sock"
+check "spd-say -O lists talvoro" bash -c 'spd-say -O | grep -qx talvoro'
+record_start
+check "spd-say -o talvoro こんにちは speaks" timeout 10 spd-say -w -o talvoro こんにちは
+record_stop
+check "  and it is heard on the sink" loud "$(heard_loudest)"
+kill "$speechd"
+wait "$speechd" 2>/dev/null || true
+speechd=
+unset SPEECHD_ADDRESS
 
 start_xvfb
 record_start

@@ -7,6 +7,7 @@
 // voices first (Mei Normal, the default), then espeak-ng's.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,16 @@
 // The category id under which the voices are offered.
 inline constexpr char16_t kLinuxVoiceCategoryId[] =
     u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech Server\\v11.0\\Voices";
+
+// How far playback has gone, for LinuxEngineOptions::onPlayback. Texts are
+// numbered as Speak counts them (VoiceStatus::lastStreamQueued).
+struct PlaybackProgress {
+  // The texts up to this one have gone wholly to the output.
+  std::uint32_t textsPlayed = 0;
+  // Audio went to the output just now, of texts after `soundAfter`.
+  bool sound = false;
+  std::uint32_t soundAfter = 0;
+};
 
 struct LinuxEngineOptions {
   // Non-empty: speech is written to this WAV file (mono, 16-bit, at the
@@ -52,6 +63,11 @@ struct LinuxEngineOptions {
   // a message; the text in progress then ends. Runs on a thread of the
   // engine and must return quickly without calling into the engine.
   std::function<void(const std::string& message)> onOutputError;
+  // Told on a voice's player thread each time its audio goes to the output
+  // (some 60 ms before it is heard) or a text has gone wholly to it; never
+  // of texts dropped by Purge or a failure. Runs with the voice's lock held:
+  // it must return quickly without calling into the engine.
+  std::function<void(const PlaybackProgress& progress)> onPlayback;
 };
 
 // Makes the engine. Null, with `error` saying why, only when the WAV file

@@ -66,6 +66,11 @@ void LinuxVoice::SetRate(std::int32_t rate) {
   rate_ = std::clamp(rate, -10, 10);
 }
 
+void LinuxVoice::SetPitch(double halfTones) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  halfTones_ = halfTones;
+}
+
 void LinuxVoice::SetVoice(EngineToken& token) {
   // A token of another engine names nothing here.
   const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
@@ -209,6 +214,7 @@ void LinuxVoice::KickPlayer() {
 
 PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
   std::lock_guard<std::mutex> lock(mutex_);
+  const std::uint32_t playedBefore = lastPulled_;
   const std::size_t count = ring_.Read(out, max);
   pulledTotal_ += count;
   bool moved = count > 0;
@@ -231,6 +237,9 @@ PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
     space_.notify_one();
   }
   if (count < max) playerHungry_ = true;
+  if ((count > 0 || lastPulled_ != playedBefore) &&
+      backend_->options.onPlayback)
+    backend_->options.onPlayback({lastPulled_, count > 0, playedBefore});
   return {count, ring_.Empty() && lastPulled_ == lastQueued_, pullMark_};
 }
 
@@ -287,13 +296,13 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
 bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
                                   std::uint64_t generation) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
-  std::int32_t rate;
+  SynthesisSettings settings;
   int outputRate;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_ || generation != generation_) return false;
     synthesizer = voice_;
-    rate = rate_;
+    settings = {rate_, halfTones_};
     outputRate = outputRate_;
   }
   std::vector<std::string> reading;
@@ -313,11 +322,12 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
     return PushSamples(samples, count, generation);
   };
   if (synthesizer->SampleRate() == outputRate) {
-    synthesizer->Synthesize(reading, rate, push);
+    synthesizer->Synthesize(reading, settings, push);
   } else {
     SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
     if (synthesizer->Synthesize(
-            reading, rate, [&](const std::int16_t* samples, std::size_t count) {
+            reading, settings,
+            [&](const std::int16_t* samples, std::size_t count) {
               return converter.Write(samples, count);
             }))
       converter.Finish();

@@ -42,6 +42,9 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   void SetVolume(std::uint16_t volume) override;
   void SetRate(std::int32_t rate) override;
   void SetVoice(EngineToken& token) override;
+  // Moves the pitch of the texts synthesised from now on by `halfTones`
+  // (0: the voice's own; the HTS voices only).
+  void SetPitch(double halfTones);
   EngineResult Speak(const char16_t* text) override;
   bool GetStatus(VoiceStatus& status) override;
   void Pause() override;
@@ -101,6 +104,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   int pauseCount_ = 0;
   std::uint16_t volume_ = 100;
   std::int32_t rate_ = 0;
+  double halfTones_ = 0;
   std::shared_ptr<VoiceSynthesizer> voice_;  // what SetVoice chose
   int outputRate_ = 0;
   std::uint64_t playerId_ = 0;  // the player whose failures count

@@ -9,6 +9,18 @@
 #include <string>
 #include <vector>
 
+// How a clause is voiced: its rate (-10..10: +10 about three times as fast,
+// -10 a third) and its pitch moved by `halfTones` (0: the voice's own; only
+// the HTS voices move it). A rate alone converts, for callers that set
+// nothing else.
+struct SynthesisSettings {
+  SynthesisSettings(std::int32_t givenRate = 0,  // NOLINT: converts
+                    double givenHalfTones = 0)
+      : rate(givenRate), halfTones(givenHalfTones) {}
+  std::int32_t rate;
+  double halfTones;
+};
+
 class VoiceSynthesizer {
  public:
   // Receives synthesised PCM (mono, 16-bit, SampleRate()); returns false to
@@ -26,10 +38,10 @@ class VoiceSynthesizer {
   virtual int SampleRate() const = 0;
   virtual Reading Takes() const = 0;
 
-  // Synthesises `reading` at `rate` (-10..10: +10 about three times as
-  // fast, -10 a third), handing the audio to `sink` as it is made. Waits
-  // while another thread synthesises with the same voice. False when the
-  // sink stopped it or the synthesis failed.
+  // Synthesises `reading` with `settings`, handing the audio to `sink` as
+  // it is made. Waits while another thread synthesises with the same voice.
+  // False when the sink stopped it or the synthesis failed.
   virtual bool Synthesize(const std::vector<std::string>& reading,
-                          std::int32_t rate, const SampleSink& sink) = 0;
+                          const SynthesisSettings& settings,
+                          const SampleSink& sink) = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxVoice.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/engine/tests/EngineTestSupport.h"
 #include "speech/linux/reading/JapaneseReading.h"
@@ -614,6 +615,89 @@ TEST(Reading, ReadForSpeechGivesKanaClauseByClause) {
   EXPECT_NE(reading.find("テンキ"), std::string::npos) << reading;
   EXPECT_NE(reading.find("トーキョー"), std::string::npos) << reading;
   EXPECT_EQ(std::count(reading.begin(), reading.end(), '\n'), 2);
+}
+
+// --- Playback reports and pitch ------------------------------------------
+
+TEST(WavVoice, PlaybackReportsFollowEachTextAsItsAudioGoesOut) {
+  ScratchDirectory directory;
+  std::mutex mutex;
+  std::vector<PlaybackProgress> reports;
+  LinuxEngineOptions options;
+  options.wavPath = (directory.Path() / "speech.wav").string();
+  options.onPlayback = [&](const PlaybackProgress& progress) {
+    std::lock_guard<std::mutex> lock(mutex);
+    reports.push_back(progress);
+  };
+  {
+    auto engine = MakeEngineWith(options);
+    auto voice = MakeVoice(*engine);
+    // A silent text between two spoken ones.
+    for (const char16_t* text : {u"今日は", u"", u"良い天気です。"})
+      voice->Speak(text);
+    ASSERT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(reports.front().sound);
+  EXPECT_EQ(reports.front().soundAfter, 0u);
+  EXPECT_EQ(reports.back().textsPlayed, 3u);
+  std::uint32_t played = 0;
+  bool secondSounded = false;
+  for (const PlaybackProgress& report : reports) {
+    EXPECT_GE(report.textsPlayed, played);  // never back
+    played = report.textsPlayed;
+    if (report.sound) {
+      // Sound of a text not yet wholly out, never of one past the last.
+      EXPECT_LT(report.soundAfter, 3u);
+      EXPECT_LE(report.soundAfter, report.textsPlayed);
+      secondSounded = secondSounded || report.soundAfter >= 1;
+    }
+  }
+  EXPECT_TRUE(secondSounded);  // the third text's audio came after the first
+}
+
+// The fundamental of the loudest voiced stretches, by autocorrelation.
+double MedianPitch(const WavContents& wav) {
+  const int step = wav.sampleRate / 8000;
+  std::vector<double> x;
+  for (std::size_t i = 0; i < wav.samples.size(); i += step)
+    x.push_back(wav.samples[i]);
+  const std::size_t frame = 320;  // 40 ms at 8 kHz
+  std::vector<double> estimates;
+  for (std::size_t at = 0; at + frame + 100 < x.size(); at += frame) {
+    double energy = 0;
+    for (std::size_t i = 0; i < frame; ++i) energy += x[at + i] * x[at + i];
+    if (energy < frame * 1000.0 * 1000.0) continue;  // quiet
+    std::vector<double> r(100, 0);
+    for (std::size_t lag = 16; lag < 100; ++lag)
+      for (std::size_t i = 0; i < frame; ++i)
+        r[lag] += x[at + i] * x[at + i + lag];
+    const double best = *std::max_element(r.begin(), r.end());
+    if (best < 0.4 * energy) continue;  // not voiced
+    for (std::size_t lag = 16; lag < 100; ++lag) {
+      if (r[lag] >= 0.85 * best) {
+        estimates.push_back(8000.0 / lag);
+        break;
+      }
+    }
+  }
+  if (estimates.empty()) return 0;
+  std::sort(estimates.begin(), estimates.end());
+  return estimates[estimates.size() / 2];
+}
+
+TEST(WavVoice, PitchShiftMovesTheHtsVoicesFundamental) {
+  const auto shifted = [](double halfTones) {
+    return MedianPitch(SpeakToWav({kSentence}, [&](EngineVoice& voice) {
+      dynamic_cast<LinuxVoice&>(voice).SetPitch(halfTones);
+    }));
+  };
+  const double own = shifted(0);
+  const double lower = shifted(-12);
+  ASSERT_GT(own, 100);
+  EXPECT_NEAR(lower / own, 0.5, 0.12) << own << " Hz, " << lower << " Hz";
+  EXPECT_NEAR(shifted(-5) / own, 0.75, 0.1);  // 2^(-5/12)
 }
 
 }  // namespace

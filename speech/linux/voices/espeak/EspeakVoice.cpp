@@ -5,9 +5,11 @@
 int EspeakVoice::SampleRate() const { return espeak_.SampleRate(); }
 
 bool EspeakVoice::Synthesize(const std::vector<std::string>& reading,
-                             std::int32_t rate, const SampleSink& sink) {
+                             const SynthesisSettings& settings,
+                             const SampleSink& sink) {
   for (const std::string& kana : reading) {
-    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(rate), sink))
+    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(settings.rate),
+                            sink))
       return false;
   }
   return true;

@@ -15,7 +15,8 @@ class EspeakVoice final : public VoiceSynthesizer {
 
   int SampleRate() const override;
   Reading Takes() const override { return Reading::kKana; }
-  bool Synthesize(const std::vector<std::string>& reading, std::int32_t rate,
+  bool Synthesize(const std::vector<std::string>& reading,
+                  const SynthesisSettings& settings,
                   const SampleSink& sink) override;
 
  private:

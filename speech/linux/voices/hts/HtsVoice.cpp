@@ -100,7 +100,8 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
 HtsVoice::~HtsVoice() { HTS_Engine_clear(&engine_); }
 
 bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
-                          std::int32_t rate, const SampleSink& sink) {
+                          const SynthesisSettings& settings,
+                          const SampleSink& sink) {
   if (reading.empty()) return true;
   std::vector<std::string> labels(reading);  // HTS Engine takes char**
   std::vector<char*> lines;
@@ -113,7 +114,9 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
   HTS_Engine_set_fperiod(
       &engine_, std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(
                                              static_cast<double>(framePeriod_) /
-                                             HtsSpeedForRate(rate)))));
+                                             HtsSpeedForRate(settings.rate)))));
+  // Set for every clause: the engine keeps the last one given.
+  HTS_Engine_add_half_tone(&engine_, settings.halfTones);
   HTS_Engine_set_stop_flag(&engine_, FALSE);
   SynthesisRun run;
   run.engine = &engine_;

@@ -24,7 +24,8 @@ class HtsVoice final : public VoiceSynthesizer {
 
   int SampleRate() const override { return sampleRate_; }
   Reading Takes() const override { return Reading::kFullContextLabels; }
-  bool Synthesize(const std::vector<std::string>& reading, std::int32_t rate,
+  bool Synthesize(const std::vector<std::string>& reading,
+                  const SynthesisSettings& settings,
                   const SampleSink& sink) override;
 
  private:
