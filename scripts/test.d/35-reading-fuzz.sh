@@ -1,14 +1,19 @@
 # The Japanese reading step: its tests (with the real MeCab dictionary and
-# espeak-ng's Japanese voice), then a short libFuzzer run of Read and
-# SplitForReading under address and undefined sanitizers.
+# espeak-ng's Japanese voice), again under address and undefined
+# sanitizers with Open JTalk's C instrumented too (the bounds of what
+# reaches its fixed buffers), then short libFuzzer runs of Read and
+# SplitForReading and of whole --prosody lines.
 set -euo pipefail
 source scripts/lib/preset.sh
 build_preset ci japanese_reading_tests
 ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
 
-build_preset fuzz fuzz_japanese_reading
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build_preset asan-engine japanese_reading_tests
+build/asan-engine/speech/linux/reading/tests/japanese_reading_tests --gtest_brief=1
+
+build_preset fuzz fuzz_japanese_reading fuzz_prosody_lines
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 # Seeds: a byte for the piece length, then Japanese text in UTF-16LE.
@@ -25,3 +30,12 @@ printf '東京都に住んでいる私は「ヴァイオリン」を弾く…一
 export TALVORO_DATA_DIR="$PWD/build/ci/data"
 build/fuzz/fuzz/fuzz_japanese_reading -max_total_time="${TALVORO_FUZZ_SECONDS:-20}" \
   -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+
+# Whole lines: pairs of bytes, a word (ア ッ ヴ ャ ー 、 雨が ...) and how
+# often it repeats; the seeds hold runs of fillers past Open JTalk's buffers.
+lines="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$lines"' EXIT
+printf '\x00\xff\x01\x80\x0b\x00\x02\x40' > "$lines/fillers"
+printf '\x0e\xff\x0e\xff\x03\x20\x0d\x00\x06\x90' > "$lines/clauses"
+build/fuzz/fuzz/fuzz_prosody_lines -max_total_time="${TALVORO_FUZZ_SECONDS:-20}" \
+  -max_len=64 -print_final_stats=1 "$lines" 2>&1 | tail -n 6
