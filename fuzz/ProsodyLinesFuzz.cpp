@@ -15,6 +15,7 @@
 
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/openjtalk/NjdAccent.h"
+#include "speech/linux/reading/openjtalk/OpenJTalkLimits.h"
 
 namespace {
 
@@ -51,9 +52,21 @@ void CheckLine(std::u16string_view line) {
        (notation.back() != '$' && notation.back() != '?'))) {
     std::abort();
   }
-  if (FullContextLabelsFor(phrases).empty() != phrases.empty()) {
-    std::abort();
+  // Labels cost time with the square of a run's morae: those of the words
+  // up to a little past one run are enough.
+  std::vector<AccentPhrase> first;
+  std::size_t morae = 0;
+  for (const AccentPhrase& phrase : phrases) {
+    first.push_back(phrase);
+    first.back().words.clear();
+    for (const AccentWord& word : phrase.words) {
+      if (morae > kMostLabelMorae + 50) break;
+      morae += PhraseMorae({{word}}).size();
+      first.back().words.push_back(word);
+    }
+    if (morae > kMostLabelMorae + 50) break;
   }
+  if (FullContextLabelsFor(first).empty() != phrases.empty()) std::abort();
 }
 
 }  // namespace
@@ -63,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::u16string text;
   for (std::size_t i = 0; i + 1 < size && text.size() < kLongestText; i += 2) {
     const std::u16string_view word = kWords[data[i] % std::size(kWords)];
-    const std::size_t times = 1 + static_cast<std::size_t>(data[i + 1]) * 4;
+    // Below 128 a few times (1-16), above up to 2,033 times.
+    const std::size_t count = data[i + 1];
+    const std::size_t times =
+        count < 128 ? 1 + count / 8 : 1 + (count - 128) * 16;
     for (std::size_t n = 0; n < times && text.size() < kLongestText; ++n) {
       text += word;
     }
