@@ -1,6 +1,6 @@
 #include "speech/linux/reading/KanjiReadings.h"
 
-#include "speech/linux/data/DataFileCheck.h"
+#include "speech/linux/data/RegularFile.h"
 
 namespace {
 

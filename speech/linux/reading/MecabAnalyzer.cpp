@@ -9,6 +9,7 @@
 
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/data/DataFileCheck.h"
+#include "speech/linux/data/DictionaryCheck.h"
 #include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/KanaRules.h"
 #include "speech/linux/reading/KanjiReadings.h"

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "speech/linux/data/DataFileCheck.h"
+#include "speech/linux/data/DictionaryCheck.h"
+#include "speech/linux/data/RegularFile.h"
 
 namespace {
 
