@@ -251,7 +251,6 @@ TEST(DamagedData, ADictionaryThatCannotLoadIsToldOnceAndTheEngineRecovers) {
   std::vector<std::string> messages;
   LinuxEngineOptions options;
   options.voiceFolder = (real / "voices").string();
-  options.setUpInBackground = true;  // as the window sets it up
   options.onDataProblem = [&](const std::string& message) {
     messages.push_back(message);
   };
