@@ -40,7 +40,7 @@ std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
   if (!english_) {
     english_ = std::make_unique<EnglishPronunciations>(
         ReadOwnDataFile("cmudict-en-us.dict",
-                        "English words it lists are spelled")
+                        "English words no other dictionary lists are spelled")
             .value_or(""));
   }
   std::string ascii;  // ASCII letters only

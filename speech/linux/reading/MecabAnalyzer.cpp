@@ -30,7 +30,7 @@ std::vector<std::string> ModelArguments() {
   for (const auto& [name, withoutIt] :
        {std::pair{"naist-jdic/corrections.dic",
                   "the dictionary's own readings are used"},
-        std::pair{"loanwords.dic", "the Latin words it lists are spelled"}}) {
+        std::pair{"loanwords.dic", "its words are read by rule or spelled"}}) {
     if (!UsableOwnDataFile(name, withoutIt)) continue;
     if (!userDictionaries.empty()) userDictionaries += ',';
     userDictionaries += TalvoroDataPath(name).string();
