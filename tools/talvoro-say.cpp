@@ -14,6 +14,7 @@
 #include "TalvoroVersion.h"
 #include "common/WideText.h"
 #include "speech/TextCleaning.h"
+#include "speech/linux/data/DataFileCheck.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
 #include "tools/ProsodyOutput.h"
@@ -186,6 +187,9 @@ int main(int argc, char** argv) try {
     return kExitUsage;
   }
 
+  SetDataProblemHandler([](const std::string& message) {
+    std::cerr << "talvoro-say: " << message << '\n';
+  });
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
       !options.prosody && !LinuxVoiceExists(options.voice)) {

@@ -1,14 +1,22 @@
 # The Japanese reading step: its tests (with the real MeCab dictionary and
-# espeak-ng's Japanese voice), then a short libFuzzer run of Read and
-# SplitForReading under address and undefined sanitizers.
+# espeak-ng's Japanese voice), again under address and undefined
+# sanitizers with Open JTalk's C instrumented too (the bounds of what
+# reaches its fixed buffers) and talvoro-say over damaged data files, then
+# short libFuzzer runs of Read and SplitForReading, of whole --prosody
+# lines and of the reading step over a damaged data file.
 set -euo pipefail
 source scripts/lib/preset.sh
 build_preset ci japanese_reading_tests
 ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
 
-build_preset fuzz fuzz_japanese_reading
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build_preset asan-engine japanese_reading_tests talvoro-say
+build/asan-engine/speech/linux/reading/tests/japanese_reading_tests --gtest_brief=1
+bash tools/tests/damaged_data_test.sh build/asan-engine/tools/talvoro-say \
+  build/asan-engine/data
+
+build_preset fuzz fuzz_japanese_reading fuzz_prosody_lines fuzz_damaged_data
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 # Seeds: a byte for the piece length, then Japanese text in UTF-16LE.
@@ -25,3 +33,22 @@ printf '東京都に住んでいる私は「ヴァイオリン」を弾く…一
 export TALVORO_DATA_DIR="$PWD/build/ci/data"
 build/fuzz/fuzz/fuzz_japanese_reading -max_total_time="${TALVORO_FUZZ_SECONDS:-20}" \
   -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+
+# Whole lines: pairs of bytes, a word (ア ッ ヴ ャ ー 、 雨が ...) and how
+# often it repeats; the seeds hold runs of fillers past Open JTalk's buffers.
+lines="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$lines"' EXIT
+printf '\x00\xff\x01\x80\x0b\x00\x02\x40' > "$lines/fillers"
+printf '\x0e\xff\x0e\xff\x03\x20\x0d\x00\x06\x90' > "$lines/clauses"
+build/fuzz/fuzz/fuzz_prosody_lines -max_total_time="${TALVORO_FUZZ_SECONDS:-10}" \
+  -max_len=64 -print_final_stats=1 "$lines" 2>&1 | tail -n 6
+
+# One file of the data folder damaged: which, how (flipped, cut, grown),
+# where, and the bytes.
+damaged="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$lines" "$damaged"' EXIT
+printf '\x00\x00\x00\x08\x00\x00\xff\xff\xff' > "$damaged/dictionary"
+printf '\x03\x00\x50\x00\x00\x00\x41\x42\x43\x44' > "$damaged/loanwords"
+printf '\x05\x01\x10\x00\x00\x00' > "$damaged/emoji"
+build/fuzz/fuzz/fuzz_damaged_data -max_total_time="${TALVORO_FUZZ_SECONDS:-10}" \
+  -max_len=64 -print_final_stats=1 "$damaged" 2>&1 | tail -n 6

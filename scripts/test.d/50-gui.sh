@@ -17,6 +17,7 @@ rm -rf "$out"
 build/ci/ui/qt/tests/talvoro_e2e build/ci/ui/qt/talvoro "$out"
 ui/qt/tests/input-method-e2e.sh build/ci/ui/qt/talvoro "$out"
 ui/qt/tests/hung-audio-server-e2e.sh build/ci/ui/qt/talvoro
+ui/qt/tests/damaged-dictionary-e2e.sh build/ci/ui/qt/talvoro build/ci/data
 # A 10 MB text copied by another program, through the X clipboard.
 QT_QPA_PLATFORM=xcb build/ci/ui/qt/tests/talvoro_qt_large_text_tests \
   largeClipboardTextKeepsTheWindowResponsive

@@ -10,6 +10,7 @@
 #include <utf8.h>
 
 #include "speech/linux/data/DataDirectory.h"
+#include "speech/linux/data/DataFileCheck.h"
 #include "speech/linux/engine/EngineBackend.h"
 #include "speech/linux/engine/LinuxVoice.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
@@ -181,7 +182,10 @@ class LinuxSpeechEngine final : public SpeechEngine {
     if (voices_.get().empty()) return nullptr;
     std::string error;
     std::unique_ptr<JapaneseReader> reader = JapaneseReader::Create(error);
-    if (!reader) return nullptr;
+    if (!reader) {
+      ReportDataProblem(error);  // once, however often it is tried again
+      return nullptr;
+    }
     auto backend = std::make_shared<EngineBackend>();
     backend->options = options_;
     backend->options.volume = std::clamp(options_.volume, 0, 100);
@@ -210,6 +214,7 @@ class LinuxSpeechEngine final : public SpeechEngine {
 
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error) {
+  if (options.onDataProblem) SetDataProblemHandler(options.onDataProblem);
   if (options.wavPath.empty() && options.preferredVoice.empty()) {
     // Nothing to decide now: the voices (some 70 ms of checking and loading)
     // load while the program starts.

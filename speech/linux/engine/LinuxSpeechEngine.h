@@ -46,6 +46,13 @@ struct LinuxEngineOptions {
   // empty: the message goes to standard error. May be called on a thread
   // of the engine's.
   std::function<void(const std::string& message)> onVoiceProblem;
+  // Told once of each data file that is missing or damaged, naming it: one
+  // the reading step goes on without (emoji names, loanwords, corrections;
+  // left out), or a dictionary that cannot load (nothing is said until it
+  // can: a voice or token category made then fails). Empty: the message
+  // goes to standard error. Set for the whole process; may be called on a
+  // thread of the engine's.
+  std::function<void(const std::string& message)> onDataProblem;
   // The PulseAudio server to use; empty: the default (PULSE_SERVER, then
   // the user's server).
   std::string audioServer;

@@ -70,7 +70,8 @@ function(talvoro_japanese_reading_targets)
     ${dir}/ReadingClauses.cpp
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
-    ${dir}/openjtalk/NjdAccent.cpp)
+    ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/openjtalk/OpenJTalkBounds.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
   # The data folder's lookup; the fuzz preset builds without speech/linux.

@@ -1,6 +1,8 @@
 #include "speech/linux/reading/JapaneseReading.h"
 
-#include "speech/linux/data/DataDirectory.h"
+#include <optional>
+
+#include "speech/linux/data/DataFileCheck.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
 #include "speech/linux/reading/ReadingClauses.h"
 #include "speech/linux/reading/ReadingPipeline.h"
@@ -21,8 +23,10 @@ JapaneseReader::JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab)
   // The analyser's own model, which holds loanwords.dic beside naist-jdic:
   // one copy of the dictionary in memory.
   loanwords_ = LoanwordDictionary::Create(mecab_->Model());
-  emoji_ = std::make_unique<EmojiNames>(
-      EmojiNames::Load(TalvoroDataPath("emoji-ja.txt")));
+  const std::optional<std::string> emoji =
+      ReadOwnDataFile("emoji-ja.txt", "emoji are not read");
+  emoji_ = std::make_unique<EmojiNames>(emoji ? EmojiNames::Parse(*emoji)
+                                              : EmojiNames());
 }
 
 JapaneseReader::~JapaneseReader() = default;
@@ -36,7 +40,9 @@ std::unique_ptr<JapaneseReader> JapaneseReader::Create(std::string& error) {
 std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
   if (!english_) {
     english_ = std::make_unique<EnglishPronunciations>(
-        TalvoroDataPath("cmudict-en-us.dict"));
+        ReadOwnDataFile("cmudict-en-us.dict",
+                        "English words no other dictionary lists are spelled")
+            .value_or(""));
   }
   std::string ascii;  // ASCII letters only
   for (char32_t c : word) ascii += static_cast<char>(c);

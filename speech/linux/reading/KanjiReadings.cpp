@@ -1,8 +1,11 @@
 #include "speech/linux/reading/KanjiReadings.h"
 
-#include <fstream>
+#include "speech/linux/data/RegularFile.h"
 
 namespace {
+
+// Debian's file is 1.2 MB.
+constexpr std::size_t kLongestKanjidic = 16 << 20;
 
 // An EUC-JP kana as a katakana code point, or 0 (row 4 hiragana, row 5
 // katakana).
@@ -80,12 +83,19 @@ std::optional<KanjiReading> ParseKanjidicLine(std::string_view line) {
 
 std::unordered_map<char32_t, std::u32string> LoadKanjidic(const char* path) {
   std::unordered_map<char32_t, std::u32string> readings;
-  std::ifstream file(path, std::ios::binary);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (std::optional<KanjiReading> entry = ParseKanjidicLine(line)) {
+  std::string problem;
+  const std::optional<std::string> file =
+      ReadRegularFile(path, kLongestKanjidic, problem);
+  if (!file) return readings;
+  std::string_view rest = *file;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (std::optional<KanjiReading> entry =
+            ParseKanjidicLine(rest.substr(0, end))) {
       readings.emplace(entry->kanji, std::move(entry->reading));
     }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return readings;
 }

@@ -23,5 +23,5 @@ struct KanjiReading {
 std::optional<KanjiReading> ParseKanjidicLine(std::string_view line);
 
 // Every reading in the KANJIDIC file at `path`; empty when it cannot be
-// read.
+// read or is no regular file of a sane size.
 std::unordered_map<char32_t, std::u32string> LoadKanjidic(const char* path);

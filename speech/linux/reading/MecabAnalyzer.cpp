@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "speech/linux/data/DataDirectory.h"
+#include "speech/linux/data/DataFileCheck.h"
+#include "speech/linux/data/DictionaryCheck.h"
 #include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/KanaRules.h"
 #include "speech/linux/reading/KanjiReadings.h"
@@ -18,19 +20,20 @@ namespace {
 // MeCab dictionary may be another one. Its folder in the data directory
 // holds the dicrc that Debian's copy lacks and our corrections to its
 // readings; beside it lies our dictionary of Latin words. Each user
-// dictionary is left out when missing.
+// dictionary is left out, with a message, when it is missing or damaged
+// (MeCab trusts it).
 std::vector<std::string> ModelArguments() {
   const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
   std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
                                         folder.string()};
   std::string userDictionaries;  // MeCab takes them separated by commas
-  for (const std::filesystem::path& file :
-       {folder / "corrections.dic", TalvoroDataPath("loanwords.dic")}) {
-    if (std::error_code error; !std::filesystem::is_regular_file(file, error)) {
-      continue;
-    }
+  for (const auto& [name, withoutIt] :
+       {std::pair{"naist-jdic/corrections.dic",
+                  "the dictionary's own readings are used"},
+        std::pair{"loanwords.dic", "its words are read by rule or spelled"}}) {
+    if (!UsableOwnDataFile(name, withoutIt)) continue;
     if (!userDictionaries.empty()) userDictionaries += ',';
-    userDictionaries += file.string();
+    userDictionaries += TalvoroDataPath(name).string();
   }
   if (!userDictionaries.empty()) {
     arguments.insert(arguments.end(), {"-u", userDictionaries});
@@ -98,6 +101,13 @@ MecabAnalyzer::~MecabAnalyzer() = default;
 
 std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
   error.clear();
+  // MeCab trusts its dictionary: a damaged one crashes it.
+  if (const std::string problem =
+          CheckSystemDictionary(TalvoroDataPath("naist-jdic"));
+      !problem.empty()) {
+    error = "MeCab: cannot load the naist-jdic dictionary (" + problem + ")";
+    return nullptr;
+  }
   // As separate arguments, so that a folder with spaces in its name works.
   std::vector<std::string> arguments = ModelArguments();
   std::vector<char*> argv;

@@ -6,6 +6,7 @@
 #   emoji-ja.txt          emoji and their Japanese short names from CLDR
 #   cmudict-en-us.dict    the CMU pronouncing dictionary (BSD-2, with its
 #                         copyright), for the English rules
+#   data-files.sha256     the size and SHA-256 of each of those files
 # Each is left out with a warning when its source is missing; the reading
 # step then spells such words or skips emoji.
 set(reading_dir ${PROJECT_SOURCE_DIR}/speech/linux/reading)
@@ -64,4 +65,22 @@ else()
                   "unknown English words are spelled")
 endif()
 
-add_custom_target(talvoro_reading_data ALL DEPENDS ${reading_data})
+# The size and SHA-256 of each of them and of the corrections to
+# naist-jdic, which the engine checks before it trusts them.
+set(recorded ${reading_data} ${TALVORO_DATA_DIR}/naist-jdic/corrections.dic)
+set(recorded_names)
+foreach(file ${recorded})
+  file(RELATIVE_PATH name ${TALVORO_DATA_DIR} ${file})
+  list(APPEND recorded_names ${name})
+endforeach()
+string(REPLACE ";" "," recorded_names "${recorded_names}")
+add_custom_command(
+  OUTPUT ${TALVORO_DATA_DIR}/data-files.sha256
+  COMMAND ${CMAKE_COMMAND} -DDATA_DIR=${TALVORO_DATA_DIR}
+          -DFILES=${recorded_names}
+          -P ${PROJECT_SOURCE_DIR}/speech/linux/data/RecordDataFiles.cmake
+  DEPENDS ${recorded} ${PROJECT_SOURCE_DIR}/speech/linux/data/RecordDataFiles.cmake
+  COMMENT "Recording the data files' sizes and SHA-256" VERBATIM)
+
+add_custom_target(talvoro_reading_data ALL
+  DEPENDS ${reading_data} ${TALVORO_DATA_DIR}/data-files.sha256)

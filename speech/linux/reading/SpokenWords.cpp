@@ -8,11 +8,9 @@
 
 #include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/KanaRules.h"
+#include "speech/linux/reading/openjtalk/OpenJTalkLimits.h"
 
 namespace {
-
-// The longest word, in code points, given to Open JTalk as one.
-constexpr std::size_t kLongestNjdWord = 48;
 
 std::string Utf8(std::u32string_view text) {
   std::string out;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "speech/linux/data/DataDirectory.h"
+#include "speech/linux/data/DataFileCheck.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "speech/linux/engine/LinuxVoice.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
@@ -222,6 +223,52 @@ TEST(VoiceFolder, WithoutHtsVoicesEspeakSpeaks) {
   const WavContents wav = ReadWav(output.Path() / "espeak.wav");
   EXPECT_EQ(wav.sampleRate, 22050);
   EXPECT_GT(wav.Peak(), 3000);
+}
+
+// A dictionary that cannot load is told once, through onDataProblem, however
+// often the engine is asked for a voice; once it is back the engine speaks,
+// without a restart.
+TEST(DamagedData, ADictionaryThatCannotLoadIsToldOnceAndTheEngineRecovers) {
+  namespace fs = std::filesystem;
+  const fs::path real = TalvoroDataDirectory();
+  ScratchDirectory copy;
+  fs::create_directory(copy.Path() / "naist-jdic");
+  for (const fs::path& dir : {real, real / "naist-jdic"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      if (entry.path().filename() == "naist-jdic") continue;
+      fs::create_symlink(fs::canonical(entry.path()),
+                         copy.Path() / entry.path().lexically_relative(real));
+    }
+  }
+  // char.bin's start kept, garbage behind it: MeCab crashed on it.
+  const fs::path charBin = copy.Path() / "naist-jdic" / "char.bin";
+  const std::uintmax_t size = fs::file_size(charBin);
+  std::string bytes(size, '\x5a');
+  std::ifstream(fs::canonical(charBin), std::ios::binary)
+      .read(bytes.data(), 2000);
+  fs::remove(charBin);
+  std::ofstream(charBin, std::ios::binary) << bytes;
+
+  std::vector<std::string> messages;
+  LinuxEngineOptions options;
+  options.voiceFolder = (real / "voices").string();
+  options.onDataProblem = [&](const std::string& message) {
+    messages.push_back(message);
+  };
+  ::setenv("TALVORO_DATA_DIR", copy.Path().c_str(), 1);
+  std::string error;
+  auto engine = CreateLinuxSpeechEngine(options, error);
+  ASSERT_TRUE(engine) << error;
+  std::unique_ptr<EngineVoice> voice;
+  EXPECT_EQ(engine->CreateVoice(voice), ENGINE_E_NOT_REGISTERED);
+  EXPECT_EQ(engine->CreateVoice(voice), ENGINE_E_NOT_REGISTERED);
+  EXPECT_EQ(engine->CreateTokenCategory(), nullptr);
+  ::setenv("TALVORO_DATA_DIR", real.c_str(), 1);
+  EXPECT_EQ(engine->CreateVoice(voice), ENGINE_OK);
+  SetDataProblemHandler(nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(charBin.string() + ": damaged"), std::string::npos)
+      << messages[0];
 }
 
 // --- Speaking into a file --------------------------------------------------

@@ -3,7 +3,6 @@
 #include <utf8.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -44,14 +43,6 @@ bool IsDecorationMark(char32_t c) {
 }
 
 bool IsSkinTone(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; }
-
-EmojiNames EmojiNames::Load(const std::filesystem::path& table) {
-  std::ifstream in(table, std::ios::binary);
-  if (!in) return {};
-  const std::string text((std::istreambuf_iterator<char>(in)),
-                         std::istreambuf_iterator<char>());
-  return Parse(text);
-}
 
 EmojiNames EmojiNames::Parse(std::string_view lines) {
   EmojiNames names;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +20,7 @@ bool IsSkinTone(char32_t c);
 
 class EmojiNames {
  public:
-  // An empty table (every Find misses) when the file cannot be read.
-  static EmojiNames Load(const std::filesystem::path& table);
-  // From "sequence<TAB>name" lines.
+  // From "sequence<TAB>name" lines (the build's emoji-ja.txt).
   static EmojiNames Parse(std::string_view lines);
 
   struct Match {

@@ -358,12 +358,8 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
   return kana;
 }
 
-EnglishPronunciations::EnglishPronunciations(
-    const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  text_.assign(std::istreambuf_iterator<char>(in),
-               std::istreambuf_iterator<char>());
+EnglishPronunciations::EnglishPronunciations(std::string text)
+    : text_(std::move(text)) {
   std::string_view all(text_);
   std::size_t start = 0;
   while (start < all.size()) {

@@ -20,8 +20,9 @@ std::u32string KatakanaFromPhonemes(std::string_view phonemes,
 // alternatives as "word(2)", kept as the file's text with an index.
 class EnglishPronunciations {
  public:
-  // Empty (every lookup misses) when the file cannot be read.
-  explicit EnglishPronunciations(const std::filesystem::path& file);
+  // From the text of CMUdict's file ("WORD  PH O N EH M Z" lines); empty
+  // (every lookup misses) for no text.
+  explicit EnglishPronunciations(std::string text);
 
   // The first pronunciation of `word` (ASCII, any case), or empty.
   std::string_view Phonemes(std::string_view word) const;

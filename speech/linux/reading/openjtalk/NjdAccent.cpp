@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "speech/linux/reading/openjtalk/AccentRules.h"
+#include "speech/linux/reading/openjtalk/OpenJTalkBounds.h"
 
 // Open JTalk's headers declare C functions; njd.h and jpcommon.h first.
 extern "C" {
@@ -23,9 +25,6 @@ extern "C" {
 }
 
 namespace {
-
-// Open JTalk parses each word into fixed buffers of 1024 bytes.
-constexpr std::size_t kLongestLine = 900;
 
 class Njd {
  public:
@@ -68,15 +67,20 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   std::vector<std::string> lines;
   lines.reserve(words.size());
   for (const NjdWordLine& word : words) {
-    if (word.size() < kLongestLine) lines.push_back(word);
+    if (FitsNjdLine(word)) lines.push_back(word);
   }
   std::vector<char*> pointers;
   for (std::string& line : lines) pointers.push_back(line.data());
 
+  // Every word is bounded again after each step that can lengthen it.
   Njd njd;
   mecab2njd(njd.get(), pointers.data(), static_cast<int>(pointers.size()));
   njd_set_pronunciation(njd.get());
-  if (fillReadings) njd_set_digit(njd.get());
+  BoundNjdWords(njd.get());
+  if (fillReadings) {
+    njd_set_digit(njd.get());
+    BoundNjdWords(njd.get());
+  }
   njd_set_accent_phrase(njd.get());
   AdjustAccentPhrases(njd.get());
   njd_set_accent_type(njd.get());
@@ -118,7 +122,9 @@ std::vector<AccentPhrase> AccentPhrasesFromWords(
   return phrases;
 }
 
-std::vector<std::string> FullContextLabelsFor(
+namespace {
+
+std::vector<std::string> LabelsForRun(
     const std::vector<AccentPhrase>& phrases) {
   // Back into NJD words, one phrase after another (the first word of a
   // phrase carries its accent and starts it), then jpcommon's labels.
@@ -165,6 +171,7 @@ std::vector<std::string> FullContextLabelsFor(
   }
   std::vector<std::string> labels;
   if (!any) return labels;
+  BoundNjdWords(njd.get());
   JpCommon jpcommon;
   njd2jpcommon(jpcommon.get(), njd.get());
   JPCommon_make_label(jpcommon.get());
@@ -173,5 +180,18 @@ std::vector<std::string> FullContextLabelsFor(
   if (size <= 2 || !features) return labels;
   labels.reserve(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) labels.emplace_back(features[i]);
+  return labels;
+}
+
+}  // namespace
+
+std::vector<std::string> FullContextLabelsFor(
+    const std::vector<AccentPhrase>& phrases) {
+  std::vector<std::string> labels;
+  for (const std::vector<AccentPhrase>& run : LabelRuns(phrases)) {
+    std::vector<std::string> runLabels = LabelsForRun(run);
+    labels.insert(labels.end(), std::make_move_iterator(runLabels.begin()),
+                  std::make_move_iterator(runLabels.end()));
+  }
   return labels;
 }

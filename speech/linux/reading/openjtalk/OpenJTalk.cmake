@@ -37,4 +37,13 @@ function(talvoro_openjtalk_target)
   set_target_properties(talvoro_openjtalk PROPERTIES
     POSITION_INDEPENDENT_CODE ON C_STANDARD 99)
   target_compile_options(talvoro_openjtalk PRIVATE -w)
+  # Its steps copy words into fixed stack buffers: whatever our bounds
+  # (OpenJTalkBounds.h) might miss aborts with a message instead of
+  # overwriting the stack. _FORTIFY_SOURCE needs an optimised build; the
+  # sanitizer builds check those copies themselves.
+  target_compile_options(talvoro_openjtalk PRIVATE -fstack-protector-strong)
+  if(NOT CMAKE_C_FLAGS MATCHES "-fsanitize")
+    target_compile_definitions(talvoro_openjtalk PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endif()
 endfunction()
