@@ -8,3 +8,11 @@ for preset in asan tsan; do
   build_preset "$preset"
   ctest --preset "$preset" -j "${TALVORO_JOBS}"
 done
+
+# The hand-over server under both sanitizers, its crowd of dying, silent and
+# good clients included (a few seconds each).
+build_preset asan-engine talvoro_handover_tests
+build/asan-engine/ui/qt/tests/talvoro_handover_tests
+build_preset tsan-engine talvoro_handover_tests
+TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$PWD/ui/qt/tests/tsan-qt.supp" \
+  build/tsan-engine/ui/qt/tests/talvoro_handover_tests

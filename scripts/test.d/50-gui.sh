@@ -1,7 +1,7 @@
 # The desktop program: the window tests on Qt's offscreen platform, then the
 # real program end to end under Xvfb with the real audio server, Japanese
-# typed through a real input method, and the installation (program, desktop
-# file, icons).
+# typed through a real input method, what a new user meets first (Alt+?,
+# no audio server), and the installation (program, desktop file, icons).
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
@@ -18,6 +18,7 @@ build/ci/ui/qt/tests/talvoro_e2e build/ci/ui/qt/talvoro "$out"
 ui/qt/tests/input-method-e2e.sh build/ci/ui/qt/talvoro "$out"
 ui/qt/tests/hung-audio-server-e2e.sh build/ci/ui/qt/talvoro
 ui/qt/tests/damaged-dictionary-e2e.sh build/ci/ui/qt/talvoro build/ci/data
+ui/qt/tests/first-use-e2e.sh build/ci/ui/qt/talvoro
 # A 10 MB text copied by another program, through the X clipboard.
 QT_QPA_PLATFORM=xcb build/ci/ui/qt/tests/talvoro_qt_large_text_tests \
   largeClipboardTextKeepsTheWindowResponsive

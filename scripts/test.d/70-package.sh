@@ -59,6 +59,9 @@ unset TALVORO_DATA_DIR
 
 check "installed talvoro-say --version" \
   same "talvoro-say $version" "$(/usr/bin/talvoro-say --version)"
+check "the installed talvoro-say man page shows its Japanese example" \
+  bash -c 'page="$(zcat /usr/share/man/man1/talvoro-say.1.gz)" &&
+    grep -q -F "^ミ[ズヲ#マ[レ]ーシアカラ\$" <<<"$page" && ! grep -q "??" <<<"$page"'
 check "the installed programs hold no path into the build tree" \
   bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say \
     /usr/lib/speech-dispatcher-modules/sd_talvoro' "$root"

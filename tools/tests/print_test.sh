@@ -39,6 +39,34 @@ check "--utf16 round trip" "3dd841004d3087304630" "$(od -An -tx1 out.u16 | tr -d
 printf '1\0,\0x\0,\0\x3d\xd8\r\0\n\0' >lone.ini
 check "lone surrogate in UTF-8" "efbfbd0a" "$("$say" --print --table lone.ini x | od -An -tx1 | tr -d ' \n')"
 
+# A substitution file saved as UTF-8 is parsed as it always was (as UTF-16,
+# so nothing matches), with a warning; a UTF-16 LE one, or UTF-8 text
+# without a mark or CR LF, gets none.
+utf8_warning="looks like UTF-8 text"
+printf '\xef\xbb\xbf1,今日,きょう\n' >bom.ini
+printf '1,今日,きょう\r\n2,は,わ\r\n' >crlf.ini
+printf '1,今日,きょう\n' >lf.ini
+for file in bom.ini crlf.ini lf.ini other.ini; do
+  out="$("$say" --print --table "$file" 今日は 2>err.txt)"
+  code=$?
+  case "$file" in
+    other.ini) check "$file: its table applies" "こんにちは" "$out" ;;
+    *) check "$file: parsed as before, nothing matches" "今日は" "$out" ;;
+  esac
+  check "$file: exit code" 0 "$code"
+  case "$file" in
+    bom.ini | crlf.ini) warned=yes ;;
+    *) warned=no ;;
+  esac
+  grep -q -F "$utf8_warning" err.txt && got=yes || got=no
+  check "$file: warned that it looks like UTF-8" "$warned" "$got"
+done
+check "the warning names the file" 1 "$(grep -c -F "crlf.ini $utf8_warning" <(
+  "$say" --print --table crlf.ini x 2>&1 >/dev/null))"
+cp crlf.ini DataFile.ini
+check "DataFile.ini too" 1 "$("$say" --print x 2>&1 >/dev/null | grep -c -F "$utf8_warning")"
+make_table DataFile.ini "1,今日,きょう" "2,は,わ"
+
 # Input is read in blocks: a text of many blocks comes through whole, in
 # UTF-16LE and in UTF-8 alike (no NUL in it: a text ends at its first NUL).
 head -c 300001 /dev/urandom | tr '\0' '\1' >big.u16

@@ -5,21 +5,38 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "ui/HandOver.h"
 
 namespace {
 
+// Passes each accepted descriptor on instead of making a socket object of it
+// on this thread.
+class DescriptorServer final : public QLocalServer {
+ public:
+  DescriptorServer(std::function<void(UniqueFd)> onIncoming, QObject* parent)
+      : QLocalServer(parent), onIncoming_(std::move(onIncoming)) {}
+
+ protected:
+  void incomingConnection(quintptr socketDescriptor) override {
+    onIncoming_(UniqueFd(static_cast<int>(socketDescriptor)));
+  }
+
+ private:
+  std::function<void(UniqueFd)> onIncoming_;
+};
+
 // Only processes of this same user may hand text over.
-bool PeerIsThisUser(const QLocalSocket& socket) {
+bool PeerIsThisUser(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  const auto fd = static_cast<int>(socket.socketDescriptor());
-  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
     return false;
   }
   return peer.uid == ::geteuid();
@@ -33,13 +50,16 @@ HandOverServer::HandOverServer(Handler handler,
     : QObject(parent),
       handler_(std::move(handler)),
       clientTimeout_(clientTimeout),
-      server_(new QLocalServer(this)),
+      server_(new DescriptorServer(
+          [this](UniqueFd connection) { OnIncoming(std::move(connection)); },
+          this)),
       connections_(new QObject) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this,
-          &HandOverServer::OnNewConnection);
   readerThread_.setObjectName(QStringLiteral("hand-over reader"));
   connections_->moveToThread(&readerThread_);
+  // Sockets still open when the thread ends go with it, on it.
+  connect(&readerThread_, &QThread::finished, connections_,
+          &QObject::deleteLater, Qt::DirectConnection);
   readerThread_.start();
 }
 
@@ -47,8 +67,6 @@ HandOverServer::~HandOverServer() {
   Close();
   readerThread_.quit();
   readerThread_.wait();
-  // The thread has ended: what it still held can go from here.
-  delete connections_;
 }
 
 bool HandOverServer::Listen(const QString& socketPath) {
@@ -57,25 +75,30 @@ bool HandOverServer::Listen(const QString& socketPath) {
 
 void HandOverServer::Close() { server_->close(); }
 
-void HandOverServer::OnNewConnection() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (clients_ >= kMaxClients || !PeerIsThisUser(*socket)) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    ++clients_;
-    connect(socket, &QObject::destroyed, this, [this] { --clients_; });
-    socket->setParent(nullptr);
-    socket->moveToThread(&readerThread_);
-    QMetaObject::invokeMethod(socket, [this, socket] { Serve(socket); });
+void HandOverServer::OnIncoming(UniqueFd connection) {
+  if (clients_.load() >= kMaxClients || !PeerIsThisUser(connection.get())) {
+    return;  // closed as `connection` goes
   }
+  ++clients_;
+  // Posted to the reader thread's own object, which outlives every event
+  // sent to it: were the thread ended, the event and the descriptor in it
+  // would go with that object.
+  QMetaObject::invokeMethod(
+      connections_, [this, connection = std::move(connection)]() mutable {
+        Serve(std::move(connection));
+      });
 }
 
-void HandOverServer::Serve(QLocalSocket* socket) {
-  socket->setParent(connections_);
+void HandOverServer::Serve(UniqueFd connection) {
+  auto* socket = new QLocalSocket(connections_);
+  connect(socket, &QObject::destroyed, connections_, [this] { --clients_; });
+  if (!socket->setSocketDescriptor(connection.get())) {
+    delete socket;
+    return;
+  }
+  connection.release();  // the socket owns it now
   socket->setReadBufferSize(64 * 1024);
+  connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   auto reader = std::make_shared<HandOverReader>();
   auto* timer = new QTimer(socket);
   timer->setSingleShot(true);
@@ -119,16 +142,24 @@ void HandOverServer::Serve(QLocalSocket* socket) {
 
 void HandOverServer::Deliver(QLocalSocket* socket, std::uint32_t type,
                              std::u16string text) {
-  auto handle = [this, socket, type, text = std::move(text)]() mutable {
+  // The server's thread never touches the socket: it only carries this
+  // guard, looked at on the reader thread.
+  auto handle = [this, guard = QPointer<QLocalSocket>(socket), type,
+                 text = std::move(text)]() mutable {
     handler_(type, std::move(text));
-    QMetaObject::invokeMethod(socket, [socket] {
+    QMetaObject::invokeMethod(connections_, [this, guard = std::move(guard)] {
+      QLocalSocket* client = guard.data();
+      if (client == nullptr) return;
       const char answer = static_cast<char>(HAND_OVER_ACK);
-      socket->write(&answer, 1);
-      connect(socket, &QLocalSocket::disconnected, socket,
+      client->write(&answer, 1);
+      connect(client, &QLocalSocket::disconnected, client,
               &QObject::deleteLater);
-      socket->disconnectFromServer();
-      if (socket->state() == QLocalSocket::UnconnectedState)
-        socket->deleteLater();
+      client->disconnectFromServer();
+      if (client->state() == QLocalSocket::UnconnectedState) {
+        client->deleteLater();
+      } else if (auto* timer = client->findChild<QTimer*>()) {
+        timer->start(clientTimeout_);  // a client that never lets go
+      }
     });
   };
   QMetaObject::invokeMethod(this, std::move(handle));

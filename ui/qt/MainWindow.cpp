@@ -103,11 +103,19 @@ void MainWindow::BuildMenu() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   connect(help->addAction(QStringLiteral("&About ...")), &QAction::triggered,
           this, [this] { OnCommand(CMD_ABOUT); });
-  // Alt with the characters "?" and "/".
-  for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Question),
-                                   QKeySequence(Qt::ALT | Qt::Key_Slash)}) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this,
-            [this] { OnCommand(CMD_ABOUT); });
+  // Alt with the characters "?" and "/". A "?" comes with the Shift that
+  // types it on most layouts, which some keyboard set-ups leave in the key's
+  // modifiers: Alt+Shift+? is taken too. Where one press matches two of
+  // these, Qt calls it ambiguous; all mean the same command.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::ALT | Qt::Key_Question),
+        QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Question),
+        QKeySequence(Qt::ALT | Qt::Key_Slash)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    for (const auto signal :
+         {&QShortcut::activated, &QShortcut::activatedAmbiguously}) {
+      connect(shortcut, signal, this, [this] { OnCommand(CMD_ABOUT); });
+    }
   }
 }
 

@@ -1,7 +1,6 @@
 #include "ui/qt/SpeechEngineSetUp.h"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "speech/SpeechEngine.h"
@@ -9,19 +8,18 @@
 #include "speech/VoiceControl.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 
-SpeechEngineSetUp::SpeechEngineSetUp() {
+SpeechEngineSetUp::SpeechEngineSetUp(
+    std::function<void(const std::string& message)> report) {
   LinuxEngineOptions options;
   // The window shows at once; a text read meanwhile waits for the engine.
   options.setUpInBackground = true;
-  // The text is dropped, as for any failure to speak; the user who started
-  // the program from a terminal learns why.
-  options.onOutputError = [](const std::string& message) {
-    std::fprintf(stderr, "talvoro: %s\n", message.c_str());
-  };
+  // The text is dropped, as for any failure to speak; the user learns why.
+  options.onOutputError = report;
+  options.onVoiceProblem = report;
   std::string error;
   engine_ = CreateLinuxSpeechEngine(options, error);
   // Without an engine the program stays silent, as it does without a voice.
-  if (!engine_) std::fprintf(stderr, "talvoro: %s\n", error.c_str());
+  if (!engine_) report(error);
   InstallSpeechEngine(engine_.get());
 }
 

@@ -3,13 +3,18 @@
 // window does not wait for it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class SpeechEngine;
 
 class SpeechEngineSetUp {
  public:
-  SpeechEngineSetUp();
+  // `report` is told of every problem the engine meets, from any thread
+  // (see EngineProblems).
+  explicit SpeechEngineSetUp(
+      std::function<void(const std::string& message)> report);
   ~SpeechEngineSetUp();
   SpeechEngineSetUp(const SpeechEngineSetUp&) = delete;
   SpeechEngineSetUp& operator=(const SpeechEngineSetUp&) = delete;

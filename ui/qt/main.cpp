@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "substitution/SubstitutionFile.h"
 #include "ui/SpeedText.h"
+#include "ui/qt/EngineProblems.h"
 #include "ui/qt/HandOverServer.h"
 #include "ui/qt/InstanceClaim.h"
 #include "ui/qt/MainWindow.h"
@@ -42,6 +44,43 @@ void ShowSubstitutionMessage(std::u16string_view message) {
                           static_cast<qsizetype>(message.size())),
                   QMessageBox::Ok);
   box.exec();
+}
+
+// The window needs a desktop session; without one, Qt would end the process
+// with advice to reinstall it.
+constexpr char kNoDesktopSession[] =
+    "talvoro: needs a desktop session (an X11 or Wayland display: DISPLAY or "
+    "WAYLAND_DISPLAY), and none could be reached.\n"
+    "To read text aloud from a terminal, use talvoro-say (man talvoro-say).\n";
+constexpr int kExitNoDesktopSession = 1;
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// A display named in the environment, or a platform chosen for Qt
+// (QT_QPA_PLATFORM, -platform) that may need none.
+bool MayHaveDisplay(int argc, char** argv) {
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
+    return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "-platform" || option == "--platform") return true;
+  }
+  return false;
+}
+
+// While QApplication connects to the display: a named display that cannot
+// be reached ends the process with the same message.
+void OnMessageWhileConnecting(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs(kNoDesktopSession, stderr);
+    std::_Exit(kExitNoDesktopSession);
+  }
+  std::fprintf(stderr, "%s\n",
+               qFormatLogMessage(type, context, message).toLocal8Bit().data());
 }
 
 // 640 x 480 at the top of the screen, centred across it.
@@ -76,18 +115,29 @@ int main(int argc, char** argv) {
       break;
   }
 
+  if (!MayHaveDisplay(argc, argv)) {
+    std::fputs(kNoDesktopSession, stderr);
+    return kExitNoDesktopSession;
+  }
+
   // The window class, as X11 WM_CLASS and the desktop file name.
   QCoreApplication::setApplicationName(QStringLiteral("Talvoro"));
   QGuiApplication::setDesktopFileName(QStringLiteral("talvoro"));
+  const QtMessageHandler usualHandler =
+      qInstallMessageHandler(&OnMessageWhileConnecting);
   QApplication app(argc, argv);
+  qInstallMessageHandler(usualHandler);
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/talvoro.png")));
 
   SetSubstitutionMessageNotifier(&ShowSubstitutionMessage);
-  SpeechEngineSetUp speech;
+  EngineProblems problems;
+  SpeechEngineSetUp speech(
+      [&problems](const std::string& message) { problems.Report(message); });
   InstallSpeedTextSource(&PublishedSpeedText);
 
   MainWindow window;
+  problems.SetWindow(&window);
   HandOverServer server([&window](std::uint32_t type, std::u16string text) {
     window.OnHandOver(type, text);
   });

@@ -12,9 +12,11 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +123,7 @@ class HandOverServerTest : public QObject {
   void malformedRecordsAreDropped();
   void silentAndDyingClientsDoNotBlockOthers();
   void tooManyClientsAreTurnedAway();
+  void crowdOfDyingSilentAndGoodClients();
   void anotherUserIsRefused();
   void secondStartHandsOverToTheFirst();
   void killedFirstInstanceDoesNotBlockTheNext();
@@ -240,6 +243,80 @@ void HandOverServerTest::tooManyClientsAreTurnedAway() {
   Client later(socketPath_, EncodeHandOverMessage(1, u"次"));
   QTRY_VERIFY(later.finished());
   QVERIFY(later.acknowledged());
+}
+
+// Second starts that die at every step of the exchange, silent ones and
+// good ones, all at once and in several waves: the server survives, every
+// good start is handled exactly once, and a text that came whole before its
+// sender died is handled at most once (the crowd may have turned it away).
+void HandOverServerTest::crowdOfDyingSilentAndGoodClients() {
+  InstanceClaim first = ClaimOrHandOver(directory_, u"", 1s);
+  QCOMPARE(first.role, InstanceClaim::Role::First);
+  QVERIFY(Listen());
+  std::vector<std::uint8_t> cut = Header(1, 100);
+  cut.insert(cut.end(), 10, 'a');
+  std::vector<std::uint8_t> largeCut = Header(1, 1u << 20);
+  largeCut.resize(largeCut.size() + 200'000, 'b');
+  const auto numbered = [](std::u16string_view stem, int wave, int i) {
+    return std::u16string(stem) + static_cast<char16_t>(u'0' + wave) +
+           static_cast<char16_t>(u'a' + i);
+  };
+  constexpr int kWaves = 4;
+  constexpr int kGoodPerWave = 6;
+  std::vector<std::unique_ptr<Client>> clients;
+  const auto add = [&](std::vector<std::uint8_t> bytes, bool close) {
+    clients.push_back(
+        std::make_unique<Client>(socketPath_, std::move(bytes), close));
+  };
+  std::vector<std::u16string> good;
+  for (int wave = 0; wave < kWaves; ++wave) {
+    std::atomic<int> handedOver{0};
+    std::vector<std::thread> starts;
+    for (int i = 0; i < kGoodPerWave; ++i) {
+      good.push_back(numbered(u"良", wave, i));
+      starts.emplace_back([this, text = good.back(), &handedOver] {
+        if (ClaimOrHandOver(directory_, text, 10s).role ==
+            InstanceClaim::Role::HandedOver) {
+          ++handedOver;
+        }
+      });
+      add({}, /*close=*/true);  // gone at once
+      add(cut, /*close=*/true);
+      add(i % 2 == 0 ? largeCut : Header(1, 40), /*close=*/true);
+      add(EncodeHandOverMessage(1, numbered(u"死", wave, i)), /*close=*/true);
+      if (i % 3 == 0) add({}, /*close=*/false);  // silent
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(handedOver.load() == kGoodPerWave, 15000);
+    for (auto& start : starts) start.join();
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(
+      std::all_of(clients.begin(), clients.end(),
+                  [](const auto& client) { return client->finished(); }),
+      5000);
+  std::vector<std::u16string> goodReceived;
+  std::vector<std::u16string> diedReceived;
+  for (const auto& item : received_) {
+    QCOMPARE(item.type, HAND_OVER_TEXT);
+    (item.text.starts_with(u"良") ? goodReceived : diedReceived)
+        .push_back(item.text);
+  }
+  std::sort(goodReceived.begin(), goodReceived.end());
+  std::sort(good.begin(), good.end());
+  QVERIFY(goodReceived == good);
+  std::sort(diedReceived.begin(), diedReceived.end());
+  QVERIFY(std::adjacent_find(diedReceived.begin(), diedReceived.end()) ==
+          diedReceived.end());
+  for (const auto& text : diedReceived) QVERIFY(text.starts_with(u"死"));
+
+  // Once the crowd has gone: a text sent whole by a start that died at once
+  // is handled, and a good start is still answered.
+  received_.clear();
+  Client gone(socketPath_, EncodeHandOverMessage(1, u"最後"), true);
+  QTRY_COMPARE(received_.size(), 1u);
+  QVERIFY(received_[0].text == u"最後");
+  Client after(socketPath_, EncodeHandOverMessage(1, u"後"));
+  QTRY_VERIFY(after.finished());
+  QVERIFY(after.acknowledged());
 }
 
 void HandOverServerTest::anotherUserIsRefused() {
