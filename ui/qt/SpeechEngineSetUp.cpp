@@ -16,6 +16,7 @@ SpeechEngineSetUp::SpeechEngineSetUp(
   // The text is dropped, as for any failure to speak; the user learns why.
   options.onOutputError = report;
   options.onVoiceProblem = report;
+  options.onDataProblem = report;
   std::string error;
   engine_ = CreateLinuxSpeechEngine(options, error);
   // Without an engine the program stays silent, as it does without a voice.

@@ -3,7 +3,7 @@
 # folder with garbage behind its first 2,000 bytes, which crashed MeCab),
 # on the X server in DISPLAY: the window shows, the command-line text and a
 # handed-over one are dropped, the problem is told once, naming the file,
-# and the window stays up.
+# and the window stays up (standard error and one message box).
 #
 #   damaged-dictionary-e2e.sh PROGRAM DATA_DIR
 set -uo pipefail
@@ -41,6 +41,9 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/err")"
 told=$(grep -c -F "$char" "$work/err")
 echo "the window said: $(cat "$work/err")"
 [ "$told" = 1 ] || fail "told $told times of $char: $(cat "$work/err")"
+# The main window and the one message box over it are both titled "Talvoro".
+shown=$(xdotool search --onlyvisible --name '^Talvoro$' 2>/dev/null | wc -l)
+[ "$shown" = 2 ] || fail "$((shown - 1)) message boxes, not one"
 
 [ "$failures" -eq 0 ] && echo "window with a damaged dictionary: all checks passed"
 exit "$failures"
