@@ -65,7 +65,12 @@ function(talvoro_japanese_reading_targets)
     ${dir}/MecabAnalyzer.cpp
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
-    ${dir}/openjtalk/NjdAccent.cpp)
+    ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/userdict/UserDictionaryCompiler.cpp
+    ${dir}/userdict/UserDictionaryFile.cpp
+    ${dir}/userdict/UserDictionaryPath.cpp
+    ${dir}/userdict/UserDictionaryWatcher.cpp
+    ${dir}/userdict/UserWord.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
   # The data folder's lookup; the fuzz preset builds without speech/linux.
@@ -77,10 +82,24 @@ function(talvoro_japanese_reading_targets)
     target_compile_definitions(talvoro_data_directory
       PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   endif()
+  # The user dictionary's compiled files are named by a SHA-256 digest.
+  find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
+  pkg_check_modules(READING_NETTLE REQUIRED IMPORTED_TARGET nettle)
   target_link_libraries(talvoro_japanese_reading
     PUBLIC talvoro_reading_rules
-    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp)
+    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
+            PkgConfig::READING_NETTLE Threads::Threads)
   talvoro_warnings(talvoro_japanese_reading)
+
+  # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
+  find_package(nlohmann_json REQUIRED)
+  add_library(talvoro_user_dictionary_import STATIC
+    ${dir}/userdict/UserDictionaryImport.cpp)
+  target_link_libraries(talvoro_user_dictionary_import
+    PUBLIC talvoro_japanese_reading
+    PRIVATE nlohmann_json::nlohmann_json utf8cpp)
+  talvoro_warnings(talvoro_user_dictionary_import)
   add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

@@ -3,6 +3,7 @@
 #include <mecab.h>
 #include <utf8.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -19,13 +20,16 @@ namespace {
 // holds the dicrc that Debian's copy lacks and our corrections to its
 // readings; beside it lies our dictionary of Latin words. Each user
 // dictionary is left out when missing.
-std::vector<std::string> ModelArguments() {
+std::vector<std::string> ModelArguments(
+    const std::filesystem::path& userDictionary) {
   const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
   std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
                                         folder.string()};
   std::string userDictionaries;  // MeCab takes them separated by commas
   for (const std::filesystem::path& file :
-       {folder / "corrections.dic", TalvoroDataPath("loanwords.dic")}) {
+       {folder / "corrections.dic", TalvoroDataPath("loanwords.dic"),
+        userDictionary}) {
+    if (file.empty()) continue;
     if (std::error_code error; !std::filesystem::is_regular_file(file, error)) {
       continue;
     }
@@ -96,10 +100,11 @@ MecabAnalyzer::MecabAnalyzer(std::unique_ptr<MeCab::Model> model,
 
 MecabAnalyzer::~MecabAnalyzer() = default;
 
-std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
+std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(
+    std::string& error, const std::filesystem::path& userDictionary) {
   error.clear();
   // As separate arguments, so that a folder with spaces in its name works.
-  std::vector<std::string> arguments = ModelArguments();
+  std::vector<std::string> arguments = ModelArguments(userDictionary);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   std::unique_ptr<MeCab::Model> model(
@@ -127,6 +132,21 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
     return nullptr;
   }
   return analyzer;
+}
+
+std::optional<int> MecabAnalyzer::CostToMatch(std::string_view surface,
+                                              int leftId, int rightId) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (surface.empty() || !tagger_->parse(single_.get())) return std::nullopt;
+  const MeCab::Node* eos = single_->eos_node();
+  if (!eos) return std::nullopt;
+  // The start and end of a text have context id 0; a node's cost is the
+  // whole path's up to and including it.
+  const long links =
+      model_->transition_cost(0, static_cast<unsigned short>(leftId)) +
+      model_->transition_cost(static_cast<unsigned short>(rightId), 0);
+  return static_cast<int>(
+      std::clamp<long>(eos->cost - links, -1'000'000, 1'000'000));
 }
 
 std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {
