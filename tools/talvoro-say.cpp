@@ -20,6 +20,7 @@
 #include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
+#include "tools/UserDictionaryCommands.h"
 
 namespace {
 
@@ -173,6 +174,41 @@ int main(int argc, char** argv) try {
                  "Voice to speak with, by id or name (see --voices)");
   app.add_option("--wav", options.wav,
                  "Write the speech to this WAV file instead of playing it");
+  DictionaryCommand dictionary;
+  auto* add = app.add_option("--dictionary-add", dictionary.add,
+                             "Add a word to the user dictionary, or replace "
+                             "it: its surface, its reading in katakana and "
+                             "its accent (0 flat, n: falls after mora n)")
+                  ->expected(3)
+                  ->type_name("SURFACE READING ACCENT");
+  app.add_option("--part-of-speech", dictionary.partOfSpeech,
+                 "With --dictionary-add: 固有名詞 (the default), 名詞, 人名, "
+                 "姓, 名, 地名, 組織, サ変名詞 or 接尾辞")
+      ->needs(add);
+  app.add_option("--priority", dictionary.priority,
+                 "With --dictionary-add: 0 (rarely used) to 10 (nearly "
+                 "always); 5 is the default")
+      ->needs(add);
+  auto* remove = app.add_option("--dictionary-remove", dictionary.remove,
+                                "Remove a word from the user dictionary")
+                     ->type_name("SURFACE");
+  auto* list = app.add_flag("--dictionary-list", dictionary.list,
+                            "List the words of the user dictionary");
+  auto* import = app.add_option(
+      "--dictionary-import", dictionary.import,
+      "Add the words of FILE to the user dictionary: our CSV form, "
+      "VOICEVOX's exported dictionary (JSON) or an IME's text export");
+  auto* check =
+      app.add_flag("--dictionary-check", dictionary.check,
+                   "Say which lines of the user dictionary are wrong and why");
+  for (CLI::Option* command : {add, remove, list, import, check}) {
+    for (CLI::Option* other : {add, remove, list, import, check}) {
+      if (other != command) command->excludes(other);
+    }
+    for (CLI::Option* other : {print, reading, prosody, voices}) {
+      command->excludes(other);
+    }
+  }
   app.add_option("text", options.words, "The text");
   print->excludes(reading)->excludes(voices)->excludes(prosody);
   reading->excludes(voices)->excludes(prosody);
@@ -186,6 +222,7 @@ int main(int argc, char** argv) try {
     return kExitUsage;
   }
 
+  if (dictionary.Given()) return RunDictionaryCommand(dictionary);
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
       !options.prosody && !LinuxVoiceExists(options.voice)) {

@@ -124,14 +124,43 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(
   std::unique_ptr<MecabAnalyzer> analyzer(
       new MecabAnalyzer(std::move(model), std::move(tagger), std::move(lattice),
                         std::move(single)));
-  // naist-jdic reads 東京 as トーキョー with its accent (0/4) after it.
-  const std::vector<Morpheme> probe = analyzer->Analyze(U"東京");
-  if (probe.size() != 1 || probe[0].pronunciation != U"トーキョー" ||
-      probe[0].feature.find(",0/4,") == std::string::npos) {
+  // naist-jdic reads 東京 as トーキョー with its accent (0/4) after it (one
+  // of the entries: the user's dictionary may read it otherwise).
+  if (!analyzer->HasEntry("東京", "トーキョー,0/4,")) {
     error = "MeCab: the dictionary is not naist-jdic with accents";
     return nullptr;
   }
   return analyzer;
+}
+
+std::optional<MecabAnalyzer::Entry> MecabAnalyzer::CheapestEntry(
+    std::string_view surface) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (surface.empty() || !tagger_->parse(single_.get())) return std::nullopt;
+  std::optional<Entry> cheapest;
+  for (const MeCab::Node* node = single_->begin_nodes(0); node;
+       node = node->bnext) {
+    if (node->stat == MECAB_NOR_NODE && node->length == surface.size() &&
+        (!cheapest || node->wcost < cheapest->cost)) {
+      cheapest = Entry{node->wcost, node->lcAttr, node->rcAttr, node->feature};
+    }
+  }
+  return cheapest;
+}
+
+bool MecabAnalyzer::HasEntry(std::string_view surface,
+                             std::string_view featurePart) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (!tagger_->parse(single_.get())) return false;
+  for (const MeCab::Node* node = single_->begin_nodes(0); node;
+       node = node->bnext) {
+    if (node->stat == MECAB_NOR_NODE && node->length == surface.size() &&
+        std::string_view(node->feature).find(featurePart) !=
+            std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<int> MecabAnalyzer::CostToMatch(std::string_view surface,

@@ -36,6 +36,20 @@ class MecabAnalyzer {
   // is left out.
   std::vector<Morpheme> Analyze(std::u32string_view run);
 
+  // The cheapest entry spelled exactly `surface` (UTF-8, in the
+  // dictionary's spelling): its cost, context ids and features.
+  struct Entry {
+    int cost = 0;
+    int leftId = 0;
+    int rightId = 0;
+    std::string feature;
+  };
+  std::optional<Entry> CheapestEntry(std::string_view surface);
+
+  // True when one of the entries spelled exactly `surface` has features
+  // with `featurePart` in them.
+  bool HasEntry(std::string_view surface, std::string_view featurePart);
+
   // The word cost at which a word spelled `surface` (UTF-8, in the
   // dictionary's spelling) with the context ids `leftId` and `rightId`
   // costs as much as MeCab's best reading of `surface` alone; a cheaper

@@ -114,30 +114,35 @@ std::map<std::string, ContextIds, std::less<>> LoadContextIds(
   return ids;
 }
 
-int UserWordCost(const UserWord& word, ContextIds ids,
-                 const BuiltInCost& builtInCost) {
-  int base = kWordCost;
-  const std::optional<int> builtIn =
-      builtInCost && ids.left >= 0 && ids.right >= 0
-          ? builtInCost(DictionarySurface(word), ids)
-          : std::nullopt;
-  if (builtIn) base = std::min(base, *builtIn - kPriorityStep);
-  const int cost = base + (kDefaultPriority - word.priority) * kPriorityStep;
-  return std::clamp(cost, kCheapest, kDearest);
-}
-
 std::string MecabSourceLines(
     const std::vector<UserWord>& words,
     const std::map<std::string, ContextIds, std::less<>>& ids,
-    const BuiltInCost& builtInCost) {
+    const BuiltInReadings& builtIn) {
   std::string lines;
   for (const UserWord& word : words) {
     const std::string surface = DictionarySurface(word);
-    const std::string_view pos = PartOfSpeechFeatures(
-        word.partOfSpeech.empty() ? "固有名詞" : word.partOfSpeech);
+    std::string pos(PartOfSpeechFeatures(
+        word.partOfSpeech.empty() ? "固有名詞" : word.partOfSpeech));
     const auto found = ids.find(pos);
-    const ContextIds context =
-        found != ids.end() ? found->second : ContextIds{};
+    ContextIds context = found != ids.end() ? found->second : ContextIds{};
+    int base = kWordCost;
+    const std::optional<BuiltInEntry> entry =
+        builtIn.entry ? builtIn.entry(surface) : std::nullopt;
+    if (word.partOfSpeech.empty() && entry &&
+        entry->partOfSpeech.starts_with("名詞,")) {
+      pos = entry->partOfSpeech;
+      context = entry->ids;
+      base = std::min(base, entry->cost - kPriorityStep);
+    }
+    if (builtIn.costToMatch && context.left >= 0 && context.right >= 0) {
+      if (const std::optional<int> match =
+              builtIn.costToMatch(surface, context)) {
+        base = std::min(base, *match - kPriorityStep);
+      }
+    }
+    const int cost =
+        std::clamp(base + (kDefaultPriority - word.priority) * kPriorityStep,
+                   kCheapest, kDearest);
     const auto id = [](int value) {
       return value >= 0 ? std::to_string(value) : std::string();
     };
@@ -145,10 +150,9 @@ std::string MecabSourceLines(
     // surface,left,right,cost,pos×4,conjugation×2,base,reading,
     // pronunciation,accent/morae,chain rule
     lines += surface + ',' + id(context.left) + ',' + id(context.right) + ',' +
-             std::to_string(UserWordCost(word, context, builtInCost)) + ',' +
-             std::string(pos) + ",*,*," + surface + ',' + word.reading + ',' +
-             word.reading + ',' + std::to_string(accent) + '/' +
-             std::to_string(ReadingMorae(word.reading)) + ",C1\n";
+             std::to_string(cost) + ',' + pos + ",*,*," + surface + ',' +
+             word.reading + ',' + word.reading + ',' + std::to_string(accent) +
+             '/' + std::to_string(ReadingMorae(word.reading)) + ",C1\n";
   }
   return lines;
 }

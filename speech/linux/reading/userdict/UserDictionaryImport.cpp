@@ -72,7 +72,11 @@ void ImportVoicevox(const nlohmann::json& document, ImportedWords& imported) {
       continue;
     }
     UserWord word;
-    word.surface = StringField(entry, "surface");
+    // VOICEVOX keeps surfaces in full-width letters (ｔａｌｖｏｒｏ): they
+    // are kept as the reading step folds them (talvoro).
+    const std::u32string folded = SurfaceKey(StringField(entry, "surface"));
+    utf8::unchecked::utf32to8(folded.begin(), folded.end(),
+                              std::back_inserter(word.surface));
     word.reading = StringField(entry, "pronunciation");
     const auto accent = entry.find("accent_type");
     const auto priority = entry.find("priority");
