@@ -1,10 +1,13 @@
 # The Japanese reading step: its tests (with the real MeCab dictionary and
 # espeak-ng's Japanese voice), then a short libFuzzer run of Read and
-# SplitForReading under address and undefined sanitizers.
+# SplitForReading under address and undefined sanitizers. The user
+# dictionary's figures are printed between the two.
 set -euo pipefail
 source scripts/lib/preset.sh
-build_preset ci japanese_reading_tests
+build_preset ci japanese_reading_tests talvoro_bench_user_dictionary
 ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
+# A 100,000-word user dictionary: compile time and reading speed (printed).
+build/ci/bench/talvoro_bench_user_dictionary
 
 build_preset fuzz fuzz_japanese_reading
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
