@@ -68,7 +68,6 @@ function(talvoro_japanese_reading_targets)
     ${dir}/openjtalk/NjdAccent.cpp
     ${dir}/userdict/UserDictionaryCompiler.cpp
     ${dir}/userdict/UserDictionaryFile.cpp
-    ${dir}/userdict/UserDictionaryPath.cpp
     ${dir}/userdict/UserDictionaryWatcher.cpp
     ${dir}/userdict/UserWord.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
@@ -89,7 +88,8 @@ function(talvoro_japanese_reading_targets)
   target_link_libraries(talvoro_japanese_reading
     PUBLIC talvoro_reading_rules
     PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
-            PkgConfig::READING_NETTLE Threads::Threads)
+            PkgConfig::READING_NETTLE Threads::Threads
+            talvoro_user_dictionary_path)
   talvoro_warnings(talvoro_japanese_reading)
 
   # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
