@@ -42,8 +42,12 @@ std::unique_ptr<JapaneseReader> JapaneseReader::Create(std::string& error) {
   std::unique_ptr<MecabAnalyzer> mecab =
       MecabAnalyzer::Create(error, userDictionary->Compiled());
   if (!mecab && !userDictionary->Compiled().empty()) {
-    // A damaged compiled file: the built-in dictionaries alone.
-    mecab = MecabAnalyzer::Create(error);
+    // A damaged compiled file: compiled again, else the built-in
+    // dictionaries alone.
+    userDictionary->Discard();
+    userDictionary->Update();
+    mecab = MecabAnalyzer::Create(error, userDictionary->Compiled());
+    if (!mecab) mecab = MecabAnalyzer::Create(error);
   }
   if (!mecab) return nullptr;
   return std::unique_ptr<JapaneseReader>(
@@ -55,6 +59,12 @@ void JapaneseReader::FollowUserDictionary() {
   std::string error;
   std::unique_ptr<MecabAnalyzer> mecab =
       MecabAnalyzer::Create(error, userDictionary_->Compiled());
+  if (!mecab && !userDictionary_->Compiled().empty()) {
+    // A damaged compiled file: the built-in dictionaries until it is
+    // compiled again.
+    userDictionary_->Discard();
+    mecab = MecabAnalyzer::Create(error);
+  }
   if (!mecab) return;  // keeps the dictionaries it has
   std::unique_ptr<LoanwordDictionary> loanwords =
       LoanwordDictionary::Create(mecab->Model());

@@ -122,6 +122,29 @@ std::filesystem::path UserDictionaryWatcher::Compiled() const {
   return compiled_;
 }
 
+void UserDictionaryWatcher::Discard() {
+  std::filesystem::path damaged;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (compiled_.empty()) return;
+    damaged = std::move(compiled_);
+    compiled_.clear();
+    ++generation_;
+    taken_ = generation_;
+    // Compiled again once; the same file failing again is left aside until
+    // the user's file changes.
+    if (damaged == discarded_) return;
+    discarded_ = damaged;
+    seen_ = FileState{};  // looked at again at the next Poll
+  }
+  std::error_code error;
+  std::filesystem::remove(damaged, error);
+  if (report_) {
+    report_("the compiled user dictionary " + damaged.string() +
+            " cannot be loaded: it is compiled again");
+  }
+}
+
 // Called with mutex_ held.
 void UserDictionaryWatcher::StartBackgroundCompile() {
   if (compiling_) {

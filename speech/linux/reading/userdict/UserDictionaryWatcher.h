@@ -37,6 +37,11 @@ class UserDictionaryWatcher {
   // there is none (no file, no good line, or a file that cannot be read).
   std::filesystem::path Compiled() const;
 
+  // MeCab cannot load the compiled dictionary: it is removed (reported), so
+  // that Update() or the next Poll() compiles the file again; the same one
+  // failing again is only left aside. Compiled() is then empty.
+  void Discard();
+
  private:
   struct FileState {
     bool exists = false;
@@ -62,7 +67,8 @@ class UserDictionaryWatcher {
   FileState seen_;                // the file when last compiled
   std::chrono::steady_clock::time_point lastLook_;
   bool compiling_ = false;
-  bool again_ = false;       // the file changed during the compile
-  std::string lastFailure_;  // reported once
+  bool again_ = false;               // the file changed during the compile
+  std::string lastFailure_;          // reported once
+  std::filesystem::path discarded_;  // the last compiled file discarded
   std::thread compiler_;
 };

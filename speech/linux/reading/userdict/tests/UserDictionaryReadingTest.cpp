@@ -186,4 +186,24 @@ TEST_F(UserDictionaryReading, AnUnreadableFileIsReportedOnceAndLeftAside) {
                 "dictionaries\n");
 }
 
+TEST_F(UserDictionaryReading, ADamagedCompiledFileIsCompiledAgain) {
+  WriteDictionary("東京,トッキョ,1\n");
+  NewReader();
+  const std::filesystem::path cache = UserDictionaryCacheFolder();
+  std::filesystem::path compiled;
+  for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+    compiled = entry.path();
+  }
+  ASSERT_FALSE(compiled.empty());
+  std::ofstream(compiled, std::ios::trunc) << "not a dictionary";
+  testing::internal::CaptureStderr();
+  std::unique_ptr<JapaneseReader> reader = NewReader();
+  const std::string messages = testing::internal::GetCapturedStderr();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->Read(u"東京。"), "トッキョ。");
+  EXPECT_NE(messages.find("cannot be loaded: it is compiled again"),
+            std::string::npos)
+      << messages;
+}
+
 }  // namespace
