@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A user dictionary changed while talvoro-say speaks a long text: the
+# A user dictionary changed 2 s into a long text that talvoro-say speaks: the
 # clauses read after the change are said with the new word, those read
 # before with the old one, and the speech never pauses or stops. Told
 # apart by how long the speech lasts: the new reading is much longer.
@@ -33,11 +33,11 @@ echo "$old" >"$dictionary"
 start=$(now)
 "$say" "$text" &
 speaker=$!
-sleep 1
+sleep 2  # speech has begun, a few clauses read ahead
 echo "$new" >"$dictionary"
 wait "$speaker" || fail "speaking exit code $?"
 spoken=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
-echo "speech: all old words ${all_old} s, all new ${all_new} s, changed after 1 s: ${spoken} s"
+echo "speech: all old words ${all_old} s, all new ${all_new} s, changed after 2 s: ${spoken} s"
 # Some clauses said each way: longer than all old, shorter than all new.
 awk -v s="$spoken" -v o="$all_old" -v n="$all_new" \
   'BEGIN { exit !(s > o + 1.0 && s < n - 1.0) }' ||

@@ -157,8 +157,10 @@ void UserDictionaryWatcher::StartBackgroundCompile() {
     while (true) {
       std::filesystem::path compiled = CompileNow();
       std::lock_guard<std::mutex> lock(mutex_);
-      compiled_ = std::move(compiled);
-      ++generation_;
+      if (compiled != compiled_) {  // not for a file only touched
+        compiled_ = std::move(compiled);
+        ++generation_;
+      }
       if (!again_) {
         compiling_ = false;
         return;
