@@ -14,9 +14,11 @@ struct DictionaryCommand {
   std::string partOfSpeech;  // for add
   int priority = 5;          // for add
 
-  bool Given() const {
-    return !add.empty() || !remove.empty() || list || !import.empty() || check;
+  // How many of the commands are given.
+  int Count() const {
+    return !add.empty() + !remove.empty() + list + !import.empty() + check;
   }
+  bool Given() const { return Count() > 0; }
 };
 
 // Runs the command; the exit code (0 done, 1 output error, 2 bad words,

@@ -134,8 +134,9 @@ int main(int argc, char** argv) try {
       "speech core.\n"
       "The text is the arguments joined by single spaces, or standard input "
       "when there are none.\n"
-      "Exit codes: 0 done, 1 output error, 2 bad usage or substitution "
-      "file, 3 no dictionary or espeak-ng data, 4 audio output failed (no "
+      "Exit codes: 0 done, 1 output error, 2 bad usage, substitution file "
+      "or user dictionary lines, 3 no dictionary or espeak-ng data, 4 audio "
+      "output failed (no "
       "audio server, WAV file not written), 5 not enough memory, 130 stopped "
       "by Ctrl+C."};
   app.set_version_flag("--version", "talvoro-say " TALVORO_VERSION_TEXT);
@@ -189,26 +190,18 @@ int main(int argc, char** argv) try {
                  "With --dictionary-add: 0 (rarely used) to 10 (nearly "
                  "always); 5 is the default")
       ->needs(add);
-  auto* remove = app.add_option("--dictionary-remove", dictionary.remove,
-                                "Remove a word from the user dictionary")
-                     ->type_name("SURFACE");
-  auto* list = app.add_flag("--dictionary-list", dictionary.list,
-                            "List the words of the user dictionary");
-  auto* import = app.add_option(
-      "--dictionary-import", dictionary.import,
-      "Add the words of FILE to the user dictionary: our CSV form, "
-      "VOICEVOX's exported dictionary (JSON) or an IME's text export");
-  auto* check =
-      app.add_flag("--dictionary-check", dictionary.check,
-                   "Say which lines of the user dictionary are wrong and why");
-  for (CLI::Option* command : {add, remove, list, import, check}) {
-    for (CLI::Option* other : {add, remove, list, import, check}) {
-      if (other != command) command->excludes(other);
-    }
-    for (CLI::Option* other : {print, reading, prosody, voices}) {
-      command->excludes(other);
-    }
-  }
+  app.add_option("--dictionary-remove", dictionary.remove,
+                 "Remove a word from the user dictionary")
+      ->type_name("SURFACE");
+  app.add_flag("--dictionary-list", dictionary.list,
+               "List the words of the user dictionary");
+  app.add_option(
+         "--dictionary-import", dictionary.import,
+         "Add the words of FILE to the user dictionary: our CSV form, "
+         "VOICEVOX's exported dictionary (JSON) or an IME's text export")
+      ->type_name("FILE");
+  app.add_flag("--dictionary-check", dictionary.check,
+               "Say which lines of the user dictionary are wrong and why");
   app.add_option("text", options.words, "The text");
   print->excludes(reading)->excludes(voices)->excludes(prosody);
   reading->excludes(voices)->excludes(prosody);
@@ -222,7 +215,15 @@ int main(int argc, char** argv) try {
     return kExitUsage;
   }
 
-  if (dictionary.Given()) return RunDictionaryCommand(dictionary);
+  if (dictionary.Given()) {
+    if (dictionary.Count() > 1 || options.print || options.reading ||
+        options.prosody || options.voices || !options.words.empty()) {
+      std::cerr << "talvoro-say: a --dictionary command takes no text and "
+                   "no other command\n";
+      return kExitUsage;
+    }
+    return RunDictionaryCommand(dictionary);
+  }
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
       !options.prosody && !LinuxVoiceExists(options.voice)) {

@@ -60,6 +60,8 @@ check "import VOICEVOX" \
   "$("$say" --dictionary-import voicevox.json)"
 check "imported word in --prosody" "^ボ[イスボ]ックス$" "$("$say" --prosody voicevox。)"
 "$say" --dictionary-import missing.json 2>/dev/null; check "import missing file" 2 $?
+"$say" --dictionary-list --dictionary-check 2>/dev/null; check "two commands" 2 $?
+"$say" --dictionary-list 日本 2>/dev/null; check "a command with text" 2 $?
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
