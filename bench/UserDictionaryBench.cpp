@@ -21,6 +21,7 @@
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
+#include "speech/linux/reading/userdict/BuiltInReadings.h"
 #include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
 #include "speech/linux/reading/userdict/UserDictionaryFile.h"
 #include "speech/linux/reading/userdict/UserDictionaryPath.h"
@@ -112,22 +113,7 @@ int main() {
     return 1;
   }
   const std::filesystem::path system = TalvoroDataPath("naist-jdic");
-  BuiltInReadings readings;
-  readings.entry =
-      [&](std::string_view surface) -> std::optional<BuiltInEntry> {
-    const auto entry = builtIn->CheapestEntry(surface);
-    if (!entry) return std::nullopt;
-    std::size_t end = 0;
-    for (int field = 0; field < 4 && end != std::string::npos; ++field) {
-      end = entry->feature.find(',', field == 0 ? 0 : end + 1);
-    }
-    return BuiltInEntry{entry->cost,
-                        {entry->leftId, entry->rightId},
-                        entry->feature.substr(0, end)};
-  };
-  readings.costToMatch = [&](std::string_view surface, ContextIds ids) {
-    return builtIn->CostToMatch(surface, ids.left, ids.right);
-  };
+  const BuiltInReadings readings = ReadingsOf(*builtIn);
   std::string lines;
   const double costs = Seconds([&] {
     lines = MecabSourceLines(contents.words, LoadContextIds(system), readings);

@@ -66,6 +66,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/userdict/BuiltInReadings.cpp
     ${dir}/userdict/UserDictionaryCompiler.cpp
     ${dir}/userdict/UserDictionaryFile.cpp
     ${dir}/userdict/UserDictionaryWatcher.cpp

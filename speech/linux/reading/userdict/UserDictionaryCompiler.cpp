@@ -146,7 +146,13 @@ std::string MecabSourceLines(
     const auto id = [](int value) {
       return value >= 0 ? std::to_string(value) : std::string();
     };
-    const int accent = word.accent == kEngineAccent ? 0 : word.accent;
+    int accent = word.accent;
+    if (accent == kEngineAccent) {
+      const std::optional<int> engine = builtIn.engineAccent
+                                            ? builtIn.engineAccent(word.reading)
+                                            : std::nullopt;
+      accent = std::clamp(engine.value_or(0), 0, ReadingMorae(word.reading));
+    }
     // surface,left,right,cost,pos×4,conjugation×2,base,reading,
     // pronunciation,accent/morae,chain rule
     lines += surface + ',' + id(context.left) + ',' + id(context.right) + ',' +

@@ -42,6 +42,9 @@ struct BuiltInReadings {
   // best reading of it (MecabAnalyzer::CostToMatch), or nothing.
   std::function<std::optional<int>(std::string_view surface, ContextIds ids)>
       costToMatch;
+  // For a word whose accent is left to the engine (*): the accent the
+  // engine gives its katakana `reading`, or nothing.
+  std::function<std::optional<int>(std::string_view reading)> engineAccent;
 };
 
 // The word's surface as the dictionary stores it: folded as the reading

@@ -9,6 +9,7 @@
 
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
+#include "speech/linux/reading/userdict/BuiltInReadings.h"
 #include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
 #include "speech/linux/reading/userdict/UserDictionaryFile.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr auto kLookInterval = std::chrono::milliseconds(200);
 // Changed whenever the compiled form of the same file changes.
-constexpr std::string_view kCompiledFormat = "talvoro user dictionary 3";
+constexpr std::string_view kCompiledFormat = "talvoro user dictionary 4";
 constexpr std::string_view kCompiledPrefix = "dictionary-";
 
 // The compiled file's name: from the file's contents, our format and the
@@ -204,27 +205,8 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
   if (contents.words.empty()) return {};
   std::string mecabError;
   std::unique_ptr<MecabAnalyzer> builtIn = MecabAnalyzer::Create(mecabError);
-  BuiltInReadings readings;
-  if (builtIn) {
-    readings.entry =
-        [&builtIn](std::string_view surface) -> std::optional<BuiltInEntry> {
-      const std::optional<MecabAnalyzer::Entry> entry =
-          builtIn->CheapestEntry(surface);
-      if (!entry) return std::nullopt;
-      // The part of speech: the first four fields.
-      std::size_t end = 0;
-      for (int field = 0; field < 4 && end != std::string::npos; ++field) {
-        end = entry->feature.find(',', field == 0 ? 0 : end + 1);
-      }
-      return BuiltInEntry{entry->cost,
-                          {entry->leftId, entry->rightId},
-                          entry->feature.substr(0, end)};
-    };
-    readings.costToMatch = [&builtIn](std::string_view surface,
-                                      ContextIds ids) {
-      return builtIn->CostToMatch(surface, ids.left, ids.right);
-    };
-  }
+  const BuiltInReadings readings =
+      builtIn ? ReadingsOf(*builtIn) : BuiltInReadings{};
   const std::string lines =
       MecabSourceLines(contents.words, LoadContextIds(systemFolder), readings);
   builtIn.reset();

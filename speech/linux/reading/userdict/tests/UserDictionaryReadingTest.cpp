@@ -60,12 +60,14 @@ struct FormCase {
 
 TEST_F(UserDictionaryReading, EachEntrySetsTheReadingAndAccentAsWritten) {
   WriteDictionary(
-      "# heiban, atamadaka, nakadaka, a compound, a Latin word\n"
+      "# heiban, atamadaka, nakadaka, a compound, a Latin word, and an\n"
+      "# accent left to the engine\n"
       "山田太郎,ヤマダタロウ,0\n"
       "初音ミク,ハツネミク,1\n"
       "日本,ニホン,2\n"
       "音声合成,オンセイゴウセイ,5\n"
-      "Talvoro,タルヴォロ,2\n");
+      "Talvoro,タルヴォロ,2\n"
+      "山田花子,ヤマダハナコ,*,人名\n");
   const FormCase cases[] = {
       {"山田太郎。", "ヤマダタロウ。", "^ヤ[マダタロウ$", "^ヤ[マダ#タ]ロー$"},
       {"初音ミク。", "ハツネミク。", "^ハ]ツネミク$", "^ハ[ツネ#ミ]ク$"},
@@ -74,6 +76,9 @@ TEST_F(UserDictionaryReading, EachEntrySetsTheReadingAndAccentAsWritten) {
        "^オ[ンセーゴ]ーセー$"},
       {"Talvoro。", "タルボロ。", "^タ[ル]ヴォロ$",
        "^ティ[ーエーエルブイオーアール]オー$"},
+      // One word, falling where the engine's reading of the kana first
+      // falls (ヤ[マダ#ハ]ナコ).
+      {"山田花子。", "ヤマダハナコ。", "^ヤ[マダハ]ナコ$", "^ヤ[マダ#ハ]ナコ$"},
       {"山田太郎と初音ミクは日本で音声合成のTalvoroを使う。",
        "ヤマダタロウト ハツネミクワ ニホンデ オンセイゴウセイノ タルボロオ "
        "ツカウ。",
