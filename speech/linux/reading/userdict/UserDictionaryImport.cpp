@@ -168,6 +168,22 @@ void ImportImeText(std::string_view text, ImportedWords& imported) {
   }
 }
 
+// The first line that is neither blank nor a comment (# or !).
+std::string_view FirstWordLine(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos && line[first] != '#' &&
+        line[first] != '!') {
+      return line;
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ImportUserWords(std::string_view contents, ImportedWords& imported,
@@ -186,10 +202,15 @@ bool ImportUserWords(std::string_view contents, ImportedWords& imported,
       error = "the file is not valid JSON";
       return false;
     }
-    ImportVoicevox(document, imported);
+    // One word on its own, or words by id or in a list.
+    if (document.is_object() && document.contains("surface")) {
+      ImportVoicevox(nlohmann::json::array({document}), imported);
+    } else {
+      ImportVoicevox(document, imported);
+    }
     return true;
   }
-  if (text.find('\t') != std::string::npos) {
+  if (FirstWordLine(text).find('\t') != std::string_view::npos) {
     ImportImeText(text, imported);
     return true;
   }

@@ -132,6 +132,12 @@ TEST(UserDictionaryImport, VoicevoxJsonByIdOrAsAList) {
   ASSERT_EQ(imported.words.size(), 1u);
   EXPECT_EQ(FormatUserWord(imported.words[0]), "日本,ニホン,2,名詞");
 
+  // A word on its own.
+  ASSERT_TRUE(ImportUserWords(
+      R"({"surface": "東京", "pronunciation": "トッキョ", "accent_type": 1})",
+      imported, error));
+  ASSERT_EQ(imported.words.size(), 1u);
+
   EXPECT_FALSE(ImportUserWords("{\"surface\": ", imported, error));
   EXPECT_EQ(error, "the file is not valid JSON");
 }
