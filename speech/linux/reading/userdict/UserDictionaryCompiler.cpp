@@ -24,7 +24,7 @@ constexpr int kPriorityStep = 1000;
 // MeCab keeps a cost in 16 bits.
 constexpr int kCheapest = -32000;
 constexpr int kDearest = 32000;
-// A compile that takes longer has hung (100,000 words take about a second).
+// A compile that takes longer has hung (100,000 words take about 0.2 s).
 constexpr auto kLongestCompile = std::chrono::seconds(20);
 
 // Writes to a file descriptor without the C library's streams, whose locks
