@@ -22,6 +22,7 @@
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
 #include "speech/linux/reading/userdict/BuiltInReadings.h"
+#include "speech/linux/reading/userdict/DictionaryCompilerProcess.h"
 #include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
 #include "speech/linux/reading/userdict/UserDictionaryFile.h"
 #include "speech/linux/reading/userdict/UserDictionaryPath.h"

@@ -56,8 +56,10 @@ unset TALVORO_DATA_DIR
 
 check "installed talvoro-say --version" \
   same "talvoro-say $version" "$(/usr/bin/talvoro-say --version)"
+compiler=/usr/libexec/talvoro/talvoro-dict-compile
 check "the installed programs hold no path into the build tree" \
-  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say' "$root"
+  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say "$1"' \
+  "$root" "$compiler"
 # links_of_other_packages: every link in the data folder leads to a file
 # that an installed package holds (the accent dictionary), none into the
 # build machine's tree or caches.
@@ -103,6 +105,11 @@ table_sum="$(sha256sum DataFile.ini)"
 
 check "installed talvoro-say reads DataFile.ini in the working directory" \
   same "きょうは" "$(/usr/bin/talvoro-say --print 今日は)"
+# A user dictionary of its own, compiled by the installed compiler program.
+words=(env XDG_DATA_HOME="$work/words/data" XDG_CACHE_HOME="$work/words/cache")
+"${words[@]}" /usr/bin/talvoro-say --dictionary-add 日本 ニホン 2 >/dev/null
+check "installed talvoro-say reads with the user's words ($compiler)" \
+  same "^ニ[ホ]ン$" "$("${words[@]}" /usr/bin/talvoro-say --prosody 日本。)"
 start_audio_server
 record_start
 check "installed talvoro-say speaks" /usr/bin/talvoro-say 今日は良い天気です。

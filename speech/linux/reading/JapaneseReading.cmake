@@ -67,6 +67,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
     ${dir}/userdict/BuiltInReadings.cpp
+    ${dir}/userdict/DictionaryCompilerProcess.cpp
     ${dir}/userdict/UserDictionaryCompiler.cpp
     ${dir}/userdict/UserDictionaryFile.cpp
     ${dir}/userdict/UserDictionaryWatcher.cpp
@@ -82,6 +83,30 @@ function(talvoro_japanese_reading_targets)
     target_compile_definitions(talvoro_data_directory
       PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   endif()
+  # libmecab's dictionary compiler as a program of its own, which the
+  # reading step starts for the user dictionary: built beside talvoro-say
+  # (found there by the build tree's programs), installed where private
+  # programs go. Programs elsewhere in the build tree use the build's one;
+  # a package build's programs, the installed one.
+  include(GNUInstallDirs)
+  add_executable(talvoro-dict-compile ${dir}/userdict/talvoro-dict-compile.cpp)
+  target_include_directories(talvoro-dict-compile PRIVATE ${MECAB_INCLUDE_DIR})
+  target_link_libraries(talvoro-dict-compile PRIVATE ${MECAB_LIBRARY})
+  set_target_properties(talvoro-dict-compile PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  talvoro_warnings(talvoro-dict-compile)
+  install(TARGETS talvoro-dict-compile
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/talvoro)
+  if(TALVORO_PACKAGE)
+    set(compiler
+      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/talvoro/talvoro-dict-compile)
+  else()
+    set(compiler $<TARGET_FILE:talvoro-dict-compile>)
+  endif()
+  target_compile_definitions(talvoro_japanese_reading
+    PRIVATE TALVORO_DICT_COMPILER="${compiler}")
+  add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
+
   # The user dictionary's compiled files are named by a SHA-256 digest.
   find_package(PkgConfig REQUIRED)
   find_package(Threads REQUIRED)

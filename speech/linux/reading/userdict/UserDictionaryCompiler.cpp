@@ -1,20 +1,11 @@
 #include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
 
-#include <fcntl.h>
-#include <mecab.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utf8.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <streambuf>
-#include <thread>
 
 namespace {
 
@@ -24,57 +15,6 @@ constexpr int kPriorityStep = 1000;
 // MeCab keeps a cost in 16 bits.
 constexpr int kCheapest = -32000;
 constexpr int kDearest = 32000;
-// A compile that takes longer has hung (100,000 words take about 0.2 s).
-constexpr auto kLongestCompile = std::chrono::seconds(20);
-
-// Writes to a file descriptor without the C library's streams, whose locks
-// another thread of the parent may have held when the child was made.
-class DescriptorBuffer : public std::streambuf {
- public:
-  explicit DescriptorBuffer(int fd) : fd_(fd) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (c == traits_type::eof()) return traits_type::not_eof(c);
-    const char byte = traits_type::to_char_type(c);
-    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-  }
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    std::streamsize written = 0;
-    while (written < size) {
-      const ssize_t n = ::write(fd_, data + written,
-                                static_cast<std::size_t>(size - written));
-      if (n <= 0) break;
-      written += n;
-    }
-    return written;
-  }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void RunCompilerInChild(std::vector<std::string> arguments,
-                                     int errorPipe) {
-  // The compiler ends its process on an error with exit(): leave at once,
-  // without running the parent's exit handlers in this copy of it.
-  std::atexit([] { ::_exit(1); });
-  // Its progress bar goes to standard output, its messages to standard
-  // error, through both kinds of stream.
-  const int devNull = ::open("/dev/null", O_WRONLY);
-  ::dup2(devNull, STDOUT_FILENO);
-  ::dup2(errorPipe, STDERR_FILENO);
-  DescriptorBuffer quiet(devNull);
-  DescriptorBuffer errors(errorPipe);
-  std::cout.rdbuf(&quiet);
-  std::cerr.rdbuf(&errors);
-  std::clog.rdbuf(&errors);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  const int result =
-      mecab_dict_index(static_cast<int>(argv.size()), argv.data());
-  ::_exit(result == 0 ? 0 : 1);
-}
 
 std::string FullWidth(std::u32string_view key) {
   std::string utf8;
@@ -161,67 +101,4 @@ std::string MecabSourceLines(
              '/' + std::to_string(ReadingMorae(word.reading)) + ",C1\n";
   }
   return lines;
-}
-
-bool CompileMecabDictionary(const std::filesystem::path& systemFolder,
-                            const std::filesystem::path& source,
-                            const std::filesystem::path& output,
-                            std::string& error) {
-  std::vector<std::string> arguments = {"mecab-dict-index",
-                                        "-d",
-                                        systemFolder.string(),
-                                        "-u",
-                                        output.string(),
-                                        "-f",
-                                        "utf-8",
-                                        "-t",
-                                        "utf-8",
-                                        source.string()};
-  int errorPipe[2];
-  if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
-    error = "cannot start the dictionary compiler";
-    return false;
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(errorPipe[0]);
-    RunCompilerInChild(std::move(arguments), errorPipe[1]);
-  }
-  ::close(errorPipe[1]);
-  if (child < 0) {
-    ::close(errorPipe[0]);
-    error = "cannot start the dictionary compiler";
-    return false;
-  }
-  // Its messages, read while it runs so that it never waits on the pipe.
-  std::string messages;
-  std::thread reader([&messages, fd = errorPipe[0]] {
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-      if (messages.size() < 4096) messages.append(buffer, n);
-    }
-  });
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kLongestCompile;
-  pid_t waited;
-  while ((waited = ::waitpid(child, &status, WNOHANG)) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  reader.join();
-  ::close(errorPipe[0]);
-  if (waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    return true;
-  }
-  while (!messages.empty() &&
-         (messages.back() == '\n' || messages.back() == ' '))
-    messages.pop_back();
-  error = "the dictionary compiler failed" +
-          (messages.empty() ? std::string() : ": " + messages);
-  return false;
 }

@@ -1,6 +1,6 @@
-// The user's words as a MeCab user dictionary of naist-jdic, compiled with
-// libmecab's own dictionary compiler (mecab_dict_index, what
-// mecab-dict-index runs).
+// The user's words as the CSV lines of a MeCab user dictionary of
+// naist-jdic, for libmecab's own dictionary compiler
+// (DictionaryCompilerProcess.h).
 #pragma once
 
 #include <filesystem>
@@ -65,12 +65,3 @@ std::string MecabSourceLines(
     const std::vector<UserWord>& words,
     const std::map<std::string, ContextIds, std::less<>>& ids,
     const BuiltInReadings& builtIn);
-
-// Compiles the CSV file `source` into `output` against the system
-// dictionary in `systemFolder` (its dicrc and .def files). The compiler
-// prints its progress and ends its process on an error, so it runs in a
-// child process; false with `error` when it fails.
-bool CompileMecabDictionary(const std::filesystem::path& systemFolder,
-                            const std::filesystem::path& source,
-                            const std::filesystem::path& output,
-                            std::string& error);

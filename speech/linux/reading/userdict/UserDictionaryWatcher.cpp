@@ -10,6 +10,7 @@
 #include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
 #include "speech/linux/reading/userdict/BuiltInReadings.h"
+#include "speech/linux/reading/userdict/DictionaryCompilerProcess.h"
 #include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
 #include "speech/linux/reading/userdict/UserDictionaryFile.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/reading/AccentPhrase.h"
 #include "speech/linux/reading/JapaneseReading.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
@@ -32,6 +33,7 @@ class UserDictionaryReading : public ::testing::Test {
   void TearDown() override {
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CACHE_HOME");
+    unsetenv("TALVORO_DATA_DIR");
     std::filesystem::remove_all(home_);
   }
   static void WriteDictionary(const std::string& text) {
@@ -209,6 +211,49 @@ TEST_F(UserDictionaryReading, ADamagedCompiledFileIsCompiledAgain) {
   EXPECT_NE(messages.find("cannot be loaded: it is compiled again"),
             std::string::npos)
       << messages;
+}
+
+TEST_F(UserDictionaryReading, ACompilerFailureIsReportedAndLeftAside) {
+  // The data folder with a damaged pos-id.def, which only the dictionary
+  // compiler reads: MeCab loads naist-jdic, the compiler stops.
+  const std::filesystem::path data = home_ / "talvoro-data";
+  const std::filesystem::path system = data / "naist-jdic";
+  std::filesystem::create_directories(system);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TalvoroDataDirectory())) {
+    if (entry.path().filename() != "naist-jdic") {
+      std::filesystem::create_symlink(entry.path(),
+                                      data / entry.path().filename());
+    }
+  }
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TalvoroDataPath("naist-jdic"))) {
+    if (entry.path().filename() != "pos-id.def") {
+      std::filesystem::create_symlink(entry.path(),
+                                      system / entry.path().filename());
+    }
+  }
+  std::ofstream(system / "pos-id.def") << "damaged\n";
+  setenv("TALVORO_DATA_DIR", data.c_str(), 1);
+
+  WriteDictionary("東京,トッキョ,1\n");
+  testing::internal::CaptureStderr();
+  std::unique_ptr<JapaneseReader> reader = NewReader();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->Read(u"東京。"), "トーキョー。");
+  const std::string messages = testing::internal::GetCapturedStderr();
+  // What the compiler said, and how it ended.
+  EXPECT_TRUE(messages.starts_with(
+      "talvoro: cannot compile the user dictionary " +
+      UserDictionaryPath().string() + " (the dictionary compiler "))
+      << messages;
+  EXPECT_NE(messages.find(" failed (exit status "), std::string::npos)
+      << messages;
+  EXPECT_TRUE(messages.ends_with(
+      "format error: damaged): speaking with the built-in dictionaries\n"))
+      << messages;
+  // Nothing of it left in the cache.
+  EXPECT_TRUE(std::filesystem::is_empty(UserDictionaryCacheFolder()));
 }
 
 }  // namespace
