@@ -4,6 +4,7 @@
 # dictionary's figures are printed between the two.
 set -euo pipefail
 source scripts/lib/preset.sh
+source scripts/lib/test-home.sh
 build_preset ci japanese_reading_tests talvoro_bench_user_dictionary
 ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
 # A 100,000-word user dictionary: compile time and reading speed (printed).

@@ -4,6 +4,7 @@
 # WAV file, talvoro under Xvfb from a folder with a DataFile.ini), then
 # purged, which must leave nothing behind but the user's files.
 set -euo pipefail
+source scripts/lib/test-home.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/audio-server.sh
 root="$PWD"
