@@ -21,6 +21,7 @@
 #include "tools/Speaking.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
+#include "tools/UserDictionaryCommands.h"
 
 namespace {
 
@@ -134,8 +135,9 @@ int main(int argc, char** argv) try {
       "speech core.\n"
       "The text is the arguments joined by single spaces, or standard input "
       "when there are none.\n"
-      "Exit codes: 0 done, 1 output error, 2 bad usage or substitution "
-      "file, 3 no dictionary or espeak-ng data, 4 audio output failed (no "
+      "Exit codes: 0 done, 1 output error, 2 bad usage, substitution file "
+      "or user dictionary lines, 3 no dictionary or espeak-ng data, 4 audio "
+      "output failed (no "
       "audio server, WAV file not written), 5 not enough memory, 130 stopped "
       "by Ctrl+C."};
   app.set_version_flag("--version", "talvoro-say " TALVORO_VERSION_TEXT);
@@ -174,6 +176,33 @@ int main(int argc, char** argv) try {
                  "Voice to speak with, by id or name (see --voices)");
   app.add_option("--wav", options.wav,
                  "Write the speech to this WAV file instead of playing it");
+  DictionaryCommand dictionary;
+  auto* add = app.add_option("--dictionary-add", dictionary.add,
+                             "Add a word to the user dictionary, or replace "
+                             "it: its surface, its reading in katakana and "
+                             "its accent (0 flat, n: falls after mora n)")
+                  ->expected(3)
+                  ->type_name("SURFACE READING ACCENT");
+  app.add_option("--part-of-speech", dictionary.partOfSpeech,
+                 "With --dictionary-add: 固有名詞 (the default), 名詞, 人名, "
+                 "姓, 名, 地名, 組織, サ変名詞 or 接尾辞")
+      ->needs(add);
+  app.add_option("--priority", dictionary.priority,
+                 "With --dictionary-add: 0 (rarely used) to 10 (nearly "
+                 "always); 5 is the default")
+      ->needs(add);
+  app.add_option("--dictionary-remove", dictionary.remove,
+                 "Remove a word from the user dictionary")
+      ->type_name("SURFACE");
+  app.add_flag("--dictionary-list", dictionary.list,
+               "List the words of the user dictionary");
+  app.add_option(
+         "--dictionary-import", dictionary.import,
+         "Add the words of FILE to the user dictionary: our CSV form, "
+         "VOICEVOX's exported dictionary (JSON) or an IME's text export")
+      ->type_name("FILE");
+  app.add_flag("--dictionary-check", dictionary.check,
+               "Say which lines of the user dictionary are wrong and why");
   app.add_option("text", options.words, "The text");
   print->excludes(reading)->excludes(voices)->excludes(prosody);
   reading->excludes(voices)->excludes(prosody);
@@ -190,6 +219,15 @@ int main(int argc, char** argv) try {
   SetDataProblemHandler([](const std::string& message) {
     std::cerr << "talvoro-say: " << message << '\n';
   });
+  if (dictionary.Given()) {
+    if (dictionary.Count() > 1 || options.print || options.reading ||
+        options.prosody || options.voices || !options.words.empty()) {
+      std::cerr << "talvoro-say: a --dictionary command takes no text and "
+                   "no other command\n";
+      return kExitUsage;
+    }
+    return RunDictionaryCommand(dictionary);
+  }
   if (options.voices) return ListVoices();
   if (!options.voice.empty() && !options.print && !options.reading &&
       !options.prosody && !LinuxVoiceExists(options.voice)) {

@@ -5,6 +5,7 @@
 # the engine's own tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
+source scripts/lib/test-home.sh
 source scripts/lib/audio-server.sh
 build_preset ci
 start_audio_server

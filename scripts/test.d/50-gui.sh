@@ -4,6 +4,7 @@
 # no audio server), and the installation (program, desktop file, icons).
 set -euo pipefail
 source scripts/lib/preset.sh
+source scripts/lib/test-home.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/audio-server.sh
 build_preset ci

@@ -5,6 +5,7 @@
 # Speech Dispatcher module through speech-dispatcher), then
 # purged, which must leave nothing behind but the user's files.
 set -euo pipefail
+source scripts/lib/test-home.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/audio-server.sh
 root="$PWD"
@@ -62,9 +63,10 @@ check "installed talvoro-say --version" \
 check "the installed talvoro-say man page shows its Japanese example" \
   bash -c 'page="$(zcat /usr/share/man/man1/talvoro-say.1.gz)" &&
     grep -q -F "^ミ[ズヲ#マ[レ]ーシアカラ\$" <<<"$page" && ! grep -q "??" <<<"$page"'
+compiler=/usr/libexec/talvoro/talvoro-dict-compile
 check "the installed programs hold no path into the build tree" \
-  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say \
-    /usr/lib/speech-dispatcher-modules/sd_talvoro' "$root"
+  bash -c '! grep -q -F "$0/build" /usr/bin/talvoro /usr/bin/talvoro-say "$1" \
+    /usr/lib/speech-dispatcher-modules/sd_talvoro' "$root" "$compiler"
 # links_of_other_packages: every link in the data folder leads to a file
 # that an installed package holds (the accent dictionary), none into the
 # build machine's tree or caches.
@@ -110,6 +112,11 @@ table_sum="$(sha256sum DataFile.ini)"
 
 check "installed talvoro-say reads DataFile.ini in the working directory" \
   same "きょうは" "$(/usr/bin/talvoro-say --print 今日は)"
+# A user dictionary of its own, compiled by the installed compiler program.
+words=(env XDG_DATA_HOME="$work/words/data" XDG_CACHE_HOME="$work/words/cache")
+"${words[@]}" /usr/bin/talvoro-say --dictionary-add 日本 ニホン 2 >/dev/null
+check "installed talvoro-say reads with the user's words ($compiler)" \
+  same "^ニ[ホ]ン$" "$("${words[@]}" /usr/bin/talvoro-say --prosody 日本。)"
 start_audio_server
 record_start
 check "installed talvoro-say speaks" /usr/bin/talvoro-say 今日は良い天気です。

@@ -71,7 +71,13 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
-    ${dir}/openjtalk/OpenJTalkBounds.cpp)
+    ${dir}/openjtalk/OpenJTalkBounds.cpp
+    ${dir}/userdict/BuiltInReadings.cpp
+    ${dir}/userdict/DictionaryCompilerProcess.cpp
+    ${dir}/userdict/UserDictionaryCompiler.cpp
+    ${dir}/userdict/UserDictionaryFile.cpp
+    ${dir}/userdict/UserDictionaryWatcher.cpp
+    ${dir}/userdict/UserWord.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
   # The data folder's lookup; the fuzz preset builds without speech/linux.
@@ -83,10 +89,49 @@ function(talvoro_japanese_reading_targets)
     target_compile_definitions(talvoro_data_directory
       PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   endif()
+  # libmecab's dictionary compiler as a program of its own, which the
+  # reading step starts for the user dictionary: built beside talvoro-say
+  # (found there by the build tree's programs), installed where private
+  # programs go. Programs elsewhere in the build tree use the build's one;
+  # a package build's programs, the installed one.
+  include(GNUInstallDirs)
+  add_executable(talvoro-dict-compile ${dir}/userdict/talvoro-dict-compile.cpp)
+  target_include_directories(talvoro-dict-compile PRIVATE ${MECAB_INCLUDE_DIR})
+  target_link_libraries(talvoro-dict-compile PRIVATE ${MECAB_LIBRARY})
+  set_target_properties(talvoro-dict-compile PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  talvoro_warnings(talvoro-dict-compile)
+  install(TARGETS talvoro-dict-compile
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/talvoro)
+  if(TALVORO_PACKAGE)
+    set(compiler
+      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/talvoro/talvoro-dict-compile)
+  else()
+    set(compiler $<TARGET_FILE:talvoro-dict-compile>)
+  endif()
+  target_compile_definitions(talvoro_japanese_reading
+    PRIVATE TALVORO_DICT_COMPILER="${compiler}")
+  add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
+
+  # The user dictionary's compiled files are named by a SHA-256 digest.
+  find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
+  pkg_check_modules(READING_NETTLE REQUIRED IMPORTED_TARGET nettle)
   target_link_libraries(talvoro_japanese_reading
     PUBLIC talvoro_reading_rules
-    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp)
+    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
+            PkgConfig::READING_NETTLE Threads::Threads
+            talvoro_user_dictionary_path)
   talvoro_warnings(talvoro_japanese_reading)
+
+  # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
+  find_package(nlohmann_json REQUIRED)
+  add_library(talvoro_user_dictionary_import STATIC
+    ${dir}/userdict/UserDictionaryImport.cpp)
+  target_link_libraries(talvoro_user_dictionary_import
+    PUBLIC talvoro_japanese_reading
+    PRIVATE nlohmann_json::nlohmann_json utf8cpp)
+  talvoro_warnings(talvoro_user_dictionary_import)
   add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,9 @@
 #include "speech/linux/reading/JapaneseReading.h"
 
+#include <iostream>
 #include <optional>
 
+#include "speech/linux/data/DataDirectory.h"
 #include "speech/linux/data/DataFileCheck.h"
 #include "speech/linux/reading/MecabAnalyzer.h"
 #include "speech/linux/reading/ReadingClauses.h"
@@ -10,6 +12,8 @@
 #include "speech/linux/reading/loanwords/EnglishKatakana.h"
 #include "speech/linux/reading/loanwords/LoanwordDictionary.h"
 #include "speech/linux/reading/openjtalk/NjdAccent.h"
+#include "speech/linux/reading/userdict/UserDictionaryPath.h"
+#include "speech/linux/reading/userdict/UserDictionaryWatcher.h"
 
 namespace {
 
@@ -18,8 +22,10 @@ constexpr std::size_t kPieceUnits = 4096;
 
 }  // namespace
 
-JapaneseReader::JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab)
-    : mecab_(std::move(mecab)) {
+JapaneseReader::JapaneseReader(
+    std::unique_ptr<MecabAnalyzer> mecab,
+    std::unique_ptr<UserDictionaryWatcher> userDictionary)
+    : userDictionary_(std::move(userDictionary)), mecab_(std::move(mecab)) {
   // The analyser's own model, which holds loanwords.dic beside naist-jdic:
   // one copy of the dictionary in memory.
   loanwords_ = LoanwordDictionary::Create(mecab_->Model());
@@ -32,9 +38,43 @@ JapaneseReader::JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab)
 JapaneseReader::~JapaneseReader() = default;
 
 std::unique_ptr<JapaneseReader> JapaneseReader::Create(std::string& error) {
-  std::unique_ptr<MecabAnalyzer> mecab = MecabAnalyzer::Create(error);
+  auto userDictionary = std::make_unique<UserDictionaryWatcher>(
+      UserDictionaryPath(), UserDictionaryCacheFolder(),
+      [](const std::string& message) {
+        std::cerr << "talvoro: " << message << '\n';
+      });
+  userDictionary->Update();
+  std::unique_ptr<MecabAnalyzer> mecab =
+      MecabAnalyzer::Create(error, userDictionary->Compiled());
+  if (!mecab && !userDictionary->Compiled().empty()) {
+    // A damaged compiled file: compiled again, else the built-in
+    // dictionaries alone.
+    userDictionary->Discard();
+    userDictionary->Update();
+    mecab = MecabAnalyzer::Create(error, userDictionary->Compiled());
+    if (!mecab) mecab = MecabAnalyzer::Create(error);
+  }
   if (!mecab) return nullptr;
-  return std::unique_ptr<JapaneseReader>(new JapaneseReader(std::move(mecab)));
+  return std::unique_ptr<JapaneseReader>(
+      new JapaneseReader(std::move(mecab), std::move(userDictionary)));
+}
+
+void JapaneseReader::FollowUserDictionary() {
+  if (!userDictionary_->Poll()) return;
+  std::string error;
+  std::unique_ptr<MecabAnalyzer> mecab =
+      MecabAnalyzer::Create(error, userDictionary_->Compiled());
+  if (!mecab && !userDictionary_->Compiled().empty()) {
+    // A damaged compiled file: the built-in dictionaries until it is
+    // compiled again.
+    userDictionary_->Discard();
+    mecab = MecabAnalyzer::Create(error);
+  }
+  if (!mecab) return;  // keeps the dictionaries it has
+  std::unique_ptr<LoanwordDictionary> loanwords =
+      LoanwordDictionary::Create(mecab->Model());
+  loanwords_ = std::move(loanwords);  // before the model it looks in
+  mecab_ = std::move(mecab);
 }
 
 std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
@@ -69,6 +109,7 @@ ReadingAids JapaneseReader::Aids() {
 }
 
 std::string JapaneseReader::Read(std::u16string_view text) {
+  FollowUserDictionary();
   MecabAnalyzer& mecab = *mecab_;
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
@@ -92,6 +133,7 @@ std::string JapaneseReader::Read(std::u16string_view text) {
 
 std::vector<std::uint8_t> JapaneseReader::ReadingCuts(
     std::u16string_view text) {
+  FollowUserDictionary();
   MecabAnalyzer& mecab = *mecab_;
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);

@@ -21,13 +21,16 @@ class MecabAnalyzer;
 class LoanwordDictionary;
 class EnglishPronunciations;
 class EmojiNames;
+class UserDictionaryWatcher;
 
 // Loads MeCab with naist-jdic from the data folder. Null with a message in
 // `error` when the dictionary or MeCab is missing (the engine then fails to
 // create its voice). Latin words are looked up in the same dictionary
 // (naist-jdic's Latin entries and our loanwords.dic beside it), then in
 // cmudict-en-us.dict by rule, and emoji in emoji-ja.txt; without those
-// files they are spelled or skipped.
+// files they are spelled or skipped. The user's own dictionary
+// (UserDictionaryPath()) is loaded with them and followed while the reader
+// lives: a changed file is used from the next call on.
 class JapaneseReader {
  public:
   static std::unique_ptr<JapaneseReader> Create(std::string& error);
@@ -63,12 +66,16 @@ class JapaneseReader {
       const std::function<bool(std::vector<AccentPhrase>&&)>& visit);
 
  private:
-  explicit JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab);
+  JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab,
+                 std::unique_ptr<UserDictionaryWatcher> userDictionary);
+  // Loads the user's dictionary anew when it changed since the last call.
+  void FollowUserDictionary();
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
   ReadingAids Aids();
   std::vector<AccentPhrase> PiecePhrases(std::u16string_view piece);
 
+  std::unique_ptr<UserDictionaryWatcher> userDictionary_;
   std::unique_ptr<MecabAnalyzer> mecab_;
   std::unique_ptr<LoanwordDictionary> loanwords_;
   // Loaded when a word is first missing from the dictionaries.

@@ -3,6 +3,7 @@
 #include <mecab.h>
 #include <utf8.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -20,9 +21,11 @@ namespace {
 // MeCab dictionary may be another one. Its folder in the data directory
 // holds the dicrc that Debian's copy lacks and our corrections to its
 // readings; beside it lies our dictionary of Latin words. Each user
-// dictionary is left out, with a message, when it is missing or damaged
-// (MeCab trusts it).
-std::vector<std::string> ModelArguments() {
+// dictionary of ours is left out, with a message, when it is missing or
+// damaged (MeCab trusts it); the user's compiled dictionary, when given,
+// comes last.
+std::vector<std::string> ModelArguments(
+    const std::filesystem::path& userDictionary) {
   const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
   std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
                                         folder.string()};
@@ -34,6 +37,12 @@ std::vector<std::string> ModelArguments() {
     if (!UsableOwnDataFile(name, withoutIt)) continue;
     if (!userDictionaries.empty()) userDictionaries += ',';
     userDictionaries += TalvoroDataPath(name).string();
+  }
+  if (std::error_code error;
+      !userDictionary.empty() &&
+      std::filesystem::is_regular_file(userDictionary, error)) {
+    if (!userDictionaries.empty()) userDictionaries += ',';
+    userDictionaries += userDictionary.string();
   }
   if (!userDictionaries.empty()) {
     arguments.insert(arguments.end(), {"-u", userDictionaries});
@@ -99,7 +108,8 @@ MecabAnalyzer::MecabAnalyzer(std::unique_ptr<MeCab::Model> model,
 
 MecabAnalyzer::~MecabAnalyzer() = default;
 
-std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
+std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(
+    std::string& error, const std::filesystem::path& userDictionary) {
   error.clear();
   // MeCab trusts its dictionary: a damaged one crashes it.
   if (const std::string problem =
@@ -109,7 +119,7 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
     return nullptr;
   }
   // As separate arguments, so that a folder with spaces in its name works.
-  std::vector<std::string> arguments = ModelArguments();
+  std::vector<std::string> arguments = ModelArguments(userDictionary);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   std::unique_ptr<MeCab::Model> model(
@@ -129,14 +139,58 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(std::string& error) {
   std::unique_ptr<MecabAnalyzer> analyzer(
       new MecabAnalyzer(std::move(model), std::move(tagger), std::move(lattice),
                         std::move(single)));
-  // naist-jdic reads 東京 as トーキョー with its accent (0/4) after it.
-  const std::vector<Morpheme> probe = analyzer->Analyze(U"東京");
-  if (probe.size() != 1 || probe[0].pronunciation != U"トーキョー" ||
-      probe[0].feature.find(",0/4,") == std::string::npos) {
+  // naist-jdic reads 東京 as トーキョー with its accent (0/4) after it (one
+  // of the entries: the user's dictionary may read it otherwise).
+  if (!analyzer->HasEntry("東京", "トーキョー,0/4,")) {
     error = "MeCab: the dictionary is not naist-jdic with accents";
     return nullptr;
   }
   return analyzer;
+}
+
+std::optional<MecabAnalyzer::Entry> MecabAnalyzer::CheapestEntry(
+    std::string_view surface) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (surface.empty() || !tagger_->parse(single_.get())) return std::nullopt;
+  std::optional<Entry> cheapest;
+  for (const MeCab::Node* node = single_->begin_nodes(0); node;
+       node = node->bnext) {
+    if (node->stat == MECAB_NOR_NODE && node->length == surface.size() &&
+        (!cheapest || node->wcost < cheapest->cost)) {
+      cheapest = Entry{node->wcost, node->lcAttr, node->rcAttr, node->feature};
+    }
+  }
+  return cheapest;
+}
+
+bool MecabAnalyzer::HasEntry(std::string_view surface,
+                             std::string_view featurePart) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (!tagger_->parse(single_.get())) return false;
+  for (const MeCab::Node* node = single_->begin_nodes(0); node;
+       node = node->bnext) {
+    if (node->stat == MECAB_NOR_NODE && node->length == surface.size() &&
+        std::string_view(node->feature).find(featurePart) !=
+            std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<int> MecabAnalyzer::CostToMatch(std::string_view surface,
+                                              int leftId, int rightId) {
+  single_->set_sentence(surface.data(), surface.size());
+  if (surface.empty() || !tagger_->parse(single_.get())) return std::nullopt;
+  const MeCab::Node* eos = single_->eos_node();
+  if (!eos) return std::nullopt;
+  // The start and end of a text have context id 0; a node's cost is the
+  // whole path's up to and including it.
+  const long links =
+      model_->transition_cost(0, static_cast<unsigned short>(leftId)) +
+      model_->transition_cost(static_cast<unsigned short>(rightId), 0);
+  return static_cast<int>(
+      std::clamp<long>(eos->cost - links, -1'000'000, 1'000'000));
 }
 
 std::u32string MecabAnalyzer::ReadSingleKanji(char32_t kanji) {

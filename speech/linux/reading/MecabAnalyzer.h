@@ -2,6 +2,7 @@
 // naist-jdic (ipadic's parts of speech, with accent nuclei and chain rules).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ class Lattice;
 class MecabAnalyzer {
  public:
   // Null with a message in `error` when MeCab or naist-jdic (from the data
-  // folder) cannot be loaded.
-  static std::unique_ptr<MecabAnalyzer> Create(std::string& error);
+  // folder) cannot be loaded. `userDictionary`, when given, is the user's
+  // compiled dictionary, loaded after our own.
+  static std::unique_ptr<MecabAnalyzer> Create(
+      std::string& error, const std::filesystem::path& userDictionary = {});
   ~MecabAnalyzer();
   MecabAnalyzer(const MecabAnalyzer&) = delete;
   MecabAnalyzer& operator=(const MecabAnalyzer&) = delete;
@@ -32,6 +35,27 @@ class MecabAnalyzer {
   // each kanji on its own or else as KANJIDIC does; a kanji neither knows
   // is left out.
   std::vector<Morpheme> Analyze(std::u32string_view run);
+
+  // The cheapest entry spelled exactly `surface` (UTF-8, in the
+  // dictionary's spelling): its cost, context ids and features.
+  struct Entry {
+    int cost = 0;
+    int leftId = 0;
+    int rightId = 0;
+    std::string feature;
+  };
+  std::optional<Entry> CheapestEntry(std::string_view surface);
+
+  // True when one of the entries spelled exactly `surface` has features
+  // with `featurePart` in them.
+  bool HasEntry(std::string_view surface, std::string_view featurePart);
+
+  // The word cost at which a word spelled `surface` (UTF-8, in the
+  // dictionary's spelling) with the context ids `leftId` and `rightId`
+  // costs as much as MeCab's best reading of `surface` alone; a cheaper
+  // such word is preferred to that reading. Nothing when MeCab fails.
+  std::optional<int> CostToMatch(std::string_view surface, int leftId,
+                                 int rightId);
 
   // The loaded dictionaries, for other lookups in them.
   MeCab::Model& Model() { return *model_; }
