@@ -57,8 +57,10 @@ std::filesystem::path UserDictionaryCacheFolder() {
     if (profile.empty()) return {};
     local = profile / L"AppData" / L"Local";
   }
-  return local / L"Talvoro";
+  return local / L"Talvoro" / L"user-dictionary";
 #else
-  return XdgFolder("XDG_CACHE_HOME", ".cache");
+  // A folder of its own: other caches of the program live beside it.
+  const std::filesystem::path folder = XdgFolder("XDG_CACHE_HOME", ".cache");
+  return folder.empty() ? folder : folder / "user-dictionary";
 #endif
 }

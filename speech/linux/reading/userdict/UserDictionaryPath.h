@@ -13,6 +13,6 @@
 std::filesystem::path UserDictionaryPath();
 
 // The folder for the compiled dictionary, which can be made again at any
-// time: $XDG_CACHE_HOME/talvoro (~/.cache/talvoro) on Linux,
-// %LOCALAPPDATA%\Talvoro on Windows. Empty when unknown.
+// time: $XDG_CACHE_HOME/talvoro/user-dictionary (under ~/.cache) on Linux,
+// %LOCALAPPDATA%\Talvoro\user-dictionary on Windows. Empty when unknown.
 std::filesystem::path UserDictionaryCacheFolder();

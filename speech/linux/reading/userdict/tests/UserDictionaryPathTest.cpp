@@ -21,7 +21,8 @@ TEST(UserDictionaryPath, InTheRoamingProfileElseBesideTheProfile) {
             std::filesystem::path(
                 L"C:\\Users\\Aiko\\AppData\\Roaming\\Talvoro\\dictionary.csv"));
   EXPECT_EQ(UserDictionaryCacheFolder(),
-            std::filesystem::path(L"C:\\Users\\Aiko\\AppData\\Local\\Talvoro"));
+            std::filesystem::path(
+                L"C:\\Users\\Aiko\\AppData\\Local\\Talvoro\\user-dictionary"));
   Set(L"APPDATA", nullptr);
   Set(L"LOCALAPPDATA", nullptr);
   Set(L"USERPROFILE", L"D:\\Profiles\\藍子");
@@ -46,14 +47,15 @@ TEST(UserDictionaryPath, InTheXdgFoldersElseUnderHome) {
   Set("XDG_DATA_HOME", "/data/aiko");
   Set("XDG_CACHE_HOME", "/cache/aiko");
   EXPECT_EQ(UserDictionaryPath(), "/data/aiko/talvoro/dictionary.csv");
-  EXPECT_EQ(UserDictionaryCacheFolder(), "/cache/aiko/talvoro");
+  EXPECT_EQ(UserDictionaryCacheFolder(), "/cache/aiko/talvoro/user-dictionary");
   // Relative or empty XDG folders are ignored, as the XDG rules say.
   Set("XDG_DATA_HOME", "relative");
   Set("XDG_CACHE_HOME", "");
   Set("HOME", "/home/aiko");
   EXPECT_EQ(UserDictionaryPath(),
             "/home/aiko/.local/share/talvoro/dictionary.csv");
-  EXPECT_EQ(UserDictionaryCacheFolder(), "/home/aiko/.cache/talvoro");
+  EXPECT_EQ(UserDictionaryCacheFolder(),
+            "/home/aiko/.cache/talvoro/user-dictionary");
   Set("XDG_DATA_HOME", nullptr);
   Set("XDG_CACHE_HOME", nullptr);
   Set("HOME", nullptr);
