@@ -118,7 +118,7 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, aids);
   std::string reading;
   ForEachReadingClause(
-      text, CutsOf(),
+      text, CutsWithTheseDictionaries(),
       [&](std::u16string_view piece) {
         std::string part = ComposeReading(piece, analyze, aids);
         if (!part.empty()) {
@@ -134,6 +134,10 @@ std::string JapaneseReader::Read(std::u16string_view text) {
 std::vector<std::uint8_t> JapaneseReader::ReadingCuts(
     std::u16string_view text) {
   FollowUserDictionary();
+  return CutsHere(text);
+}
+
+std::vector<std::uint8_t> JapaneseReader::CutsHere(std::u16string_view text) {
   MecabAnalyzer& mecab = *mecab_;
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
@@ -143,6 +147,10 @@ std::vector<std::uint8_t> JapaneseReader::ReadingCuts(
 
 ReadingCutsOf JapaneseReader::CutsOf() {
   return [this](std::u16string_view text) { return ReadingCuts(text); };
+}
+
+ReadingCutsOf JapaneseReader::CutsWithTheseDictionaries() {
+  return [this](std::u16string_view text) { return CutsHere(text); };
 }
 
 std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
@@ -163,12 +171,13 @@ std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
 void JapaneseReader::ForEachAccentPhrasePiece(
     std::u16string_view text,
     const std::function<bool(std::vector<AccentPhrase>&&)>& visit) {
+  FollowUserDictionary();
   if (text.size() <= kPieceUnits) {
     visit(PiecePhrases(text));
     return;
   }
   ForEachReadingClause(
-      text, CutsOf(),
+      text, CutsWithTheseDictionaries(),
       [&](std::u16string_view piece) { return visit(PiecePhrases(piece)); },
       kPieceUnits);
 }

@@ -69,7 +69,13 @@ class JapaneseReader {
   JapaneseReader(std::unique_ptr<MecabAnalyzer> mecab,
                  std::unique_ptr<UserDictionaryWatcher> userDictionary);
   // Loads the user's dictionary anew when it changed since the last call.
+  // Only the public entries call it, before they start: a new dictionary
+  // replaces the analyser that a reading under way holds.
   void FollowUserDictionary();
+  // ReadingCuts with the dictionaries loaded now, and as a function.
+  std::vector<std::uint8_t> CutsHere(std::u16string_view text);
+  std::function<std::vector<std::uint8_t>(std::u16string_view)>
+  CutsWithTheseDictionaries();
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
   ReadingAids Aids();
