@@ -21,9 +21,11 @@ set(out ${CMAKE_CURRENT_BINARY_DIR})
 
 # Man pages: talvoro-say's from its --help and --version, talvoro's written
 # by hand. Debian wants them compressed with gzip -9n (no name, no time).
+# help2man reads the help in its locale's encoding: in the C locale of a
+# package build the Japanese example would become question marks.
 add_custom_command(
   OUTPUT ${out}/talvoro-say.1.gz
-  COMMAND ${HELP2MAN} --no-info --section=1
+  COMMAND ${HELP2MAN} --no-info --section=1 --locale=C.UTF-8
           "--name=speak Japanese text aloud"
           --include=${here}/talvoro-say.h2m
           --output=${out}/talvoro-say.1 $<TARGET_FILE:talvoro-say>
