@@ -198,6 +198,17 @@ class Reader {
     const char32_t c = text_[i];
     const char32_t before = i > 0 ? text_[i - 1] : 0;
     const char32_t after = At(i + 1);
+    if (pending_ && c == U' ') {
+      // 7 月, 6 つ: a space between a number and its counter, as man pages
+      // and translated programs write them, is not heard.
+      std::size_t next = i;
+      while (At(next) == U' ') ++next;
+      if (At(next) >= 0x80) {
+        const CounterRule* counter =
+            MatchCounter(std::u32string_view(text_).substr(next));
+        if (counter && !counter->surface.empty()) return next;
+      }
+    }
     if (pending_ && IsRangeMark(c) && IsAsciiDigit(after)) {
       EmitPending();
       writer_.Append(U"カラ", WordRole::Particle);  // 3〜5 サンカラゴ
@@ -442,12 +453,19 @@ class Reader {
       AppendNumber(number, MatchCounter(U"%"));
       return next + 1;
     }
-    if (!currency && IsAsciiLetter(At(next))) {
+    // 10 MB as 10MB; a letter alone after a space (3 m, 2 g) may as well
+    // be a word of its own.
+    const std::size_t unitStart = At(next) == U' ' &&
+                                          IsAsciiLetter(At(next + 1)) &&
+                                          IsAsciiLetter(At(next + 2))
+                                      ? next + 1
+                                      : next;
+    if (!currency && IsAsciiLetter(At(unitStart))) {
       // A unit: 10kg ジッキログラム, 5GB ゴギガバイト.
-      std::size_t end = next;
+      std::size_t end = unitStart;
       while (IsAsciiLetter(At(end))) ++end;
       const std::u32string_view letters =
-          std::u32string_view(text_).substr(next, end - next);
+          std::u32string_view(text_).substr(unitStart, end - unitStart);
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();

@@ -80,6 +80,26 @@ TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
   }
 }
 
+TEST_F(JapaneseReadingTest, ASpaceBetweenNumberAndCounterIsNotHeard) {
+  const SentenceCase cases[] = {
+      {"7 月", "シチガツ"},
+      {"10 月 4 日", "ジューガツ ヨッカ"},
+      {"4月 1 日", "シガツ ツイタチ"},
+      {"6 つ", "ムッツ"},
+      {"1 回", "イッカイ"},
+      {"21 分", "ニジューイップン"},
+      {"8　個", "ハッコ"},  // a full-width space
+      {"10 MB", "ジューメガバイト"},
+      // Not counters: a particle, a word, a letter alone.
+      {"5 から 7 まで", "ゴ カラ ナナ マデ"},
+      {"3 日本人", "サン ニッポンジン"},
+      {"3 m", "サン エム"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
 TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
