@@ -81,6 +81,32 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
   }
 }
 
+// After a verb, ている + ます and たら keep an accented verb's nucleus and
+// give a heiban one theirs; the other endings keep the verb's accent.
+TEST_F(AccentTest, VerbEndingsKeepOrTakeTheNucleus) {
+  const ProsodyCase cases[] = {
+      {"取っています", "^ト]ッテイマス$"},
+      {"住んでいます", "^ス]ンデイマス$"},
+      {"思っています", "^オ[モ]ッテイマス$"},
+      {"読んでいました", "^ヨ]ンデイマシタ$"},
+      {"遊んでいます", "^ア[ソンデイマ]ス$"},  // heiban: ます carries it
+      {"取っていた", "^ト]ッテイタ$"},
+      {"書いてください", "^カ]イテ#ク[ダサ]イ$"},
+      {"書きます", "^カ[キマ]ス$"},  // ます straight after the verb
+      {"行ったら", "^イ[ッタ]ラ$"},
+      {"遊んだら", "^ア[ソンダ]ラ$"},
+      {"したら", "^シ[タ]ラ$"},
+      {"行ったり", "^イ[ッタ]リ$"},
+      {"書いたら", "^カ]イタラ$"},
+      {"食べたら", "^タ[ベ]タラ$"},
+      {"書いても", "^カ]イテモ$"},
+      {"行った", "^イ[ッタ$"},
+  };
+  for (const ProsodyCase& c : cases) {
+    EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
+  }
+}
+
 // The field of a label between `from` and the next '/' or end.
 std::string LabelField(const std::string& label, const std::string& from) {
   const std::size_t start = label.find(from);
