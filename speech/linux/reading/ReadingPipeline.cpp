@@ -70,6 +70,36 @@ std::u32string_view WeekdayName(char32_t c) {
   }
 }
 
+// The unit that a kanji of time names where it stands in a list of units
+// (年、月、日 ネン、ガツ、ニチ), with its accent as a word of its own (ネ]ン).
+struct TimeUnit {
+  std::u32string_view kana;
+  std::string_view feature;
+};
+
+TimeUnit TimeUnitReading(char32_t c) {
+  switch (c) {
+    case U'年':
+      return {U"ネン", "名詞,一般,*,*,*,*,年,ネン,ネン,1/2,C1"};
+    case U'月':
+      return {U"ガツ", "名詞,一般,*,*,*,*,月,ガツ,ガツ,1/2,C1"};
+    case U'日':
+      return {U"ニチ", "名詞,一般,*,*,*,*,日,ニチ,ニチ,1/2,C1"};
+    case U'時':
+      return {U"ジ", "名詞,一般,*,*,*,*,時,ジ,ジ,1/1,C1"};
+    case U'分':
+      return {U"フン", "名詞,一般,*,*,*,*,分,フン,フン,1/2,C1"};
+    case U'秒':
+      return {U"ビョー", "名詞,一般,*,*,*,*,秒,ビョウ,ビョー,1/2,C1"};
+    default:
+      return {};
+  }
+}
+
+bool SeparatesListItems(char32_t c) {
+  return c == U'、' || c == U'・' || c == U',' || c == U'/';
+}
+
 // Japanese punctuation that the pre-pass reads itself: pauses, and marks
 // that only separate words.
 std::optional<Pause> PunctuationPause(char32_t c) {
@@ -180,6 +210,14 @@ class Reader {
       EmitPending();
       return ReadDigits(i + 1, currency, false);
     }
+    if (const TimeUnit unit = TimeUnitReading(c);
+        !unit.kana.empty() && IsListedUnit(i)) {
+      EmitPending();
+      writer_.StartWord();
+      writer_.Append(unit.kana, WordRole::Dictionary,
+                     std::string(unit.feature));
+      return i + 1;
+    }
     if (c < 0x80 || c == U'〜') return ReadSign(i);
     if (const std::optional<Pause> pause = PunctuationPause(c)) {
       EmitPending();
@@ -191,6 +229,57 @@ class Reader {
       return i + 1;
     }
     return ReadJapanese(i);
+  }
+
+  // Whether the unit kanji at `i` is an item of its own in a list of such
+  // units: 年、月、日 or 時・分・秒, the first maybe after a particle and the
+  // last before one (日付の年、月、日を). Alone, or in a word, it is a word
+  // (年を取る トシ, 年月日).
+  bool IsListedUnit(std::size_t i) const {
+    return UnitItemEnds(i, true) &&
+           ((UnitItemStarts(i, false) && UnitAcross(i, -1)) ||
+            (UnitItemStarts(i, true) && UnitAcross(i, +1)));
+  }
+
+  std::size_t SkipSpacesBack(std::size_t k) const {
+    while (k > 0 && text_[k - 1] == U' ') --k;
+    return k;
+  }
+  std::size_t SkipSpaces(std::size_t k) const {
+    while (At(k) == U' ') ++k;
+    return k;
+  }
+  static bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; }
+  static bool IsItemBoundary(char32_t c) {
+    return c == 0 || c == U'\n' || SeparatesListItems(c) ||
+           PunctuationPause(c).has_value();
+  }
+  // Whether the unit at `i` starts an item: after a boundary, or (with
+  // `orParticle`) after a particle.
+  bool UnitItemStarts(std::size_t i, bool orParticle) const {
+    const std::size_t k = SkipSpacesBack(i);
+    const char32_t left = k > 0 ? text_[k - 1] : 0;
+    return IsItemBoundary(left) || (orParticle && IsHiragana(left));
+  }
+  bool UnitItemEnds(std::size_t i, bool orParticle) const {
+    const char32_t right = At(SkipSpaces(i + 1));
+    return IsItemBoundary(right) || (orParticle && IsHiragana(right));
+  }
+  // Whether a separator and a unit item of its own stand next to `i` on
+  // the left (`side` -1) or the right (+1): 月 in 年、月 but not 年 in
+  // 年、年齢.
+  bool UnitAcross(std::size_t i, int side) const {
+    if (side < 0) {
+      const std::size_t k = SkipSpacesBack(i);
+      if (k == 0 || !SeparatesListItems(text_[k - 1])) return false;
+      const std::size_t u = SkipSpacesBack(k - 1);
+      return u > 0 && !TimeUnitReading(text_[u - 1]).kana.empty() &&
+             UnitItemStarts(u - 1, true);
+    }
+    const std::size_t k = SkipSpaces(i + 1);
+    if (!SeparatesListItems(At(k))) return false;
+    const std::size_t u = SkipSpaces(k + 1);
+    return !TimeUnitReading(At(u)).kana.empty() && UnitItemEnds(u, true);
   }
 
   // ASCII signs, spaces and line breaks, and the wave dash.
@@ -652,8 +741,10 @@ class Reader {
         break;
       }
       // Emoji and marks that Step reads itself.
-      if (end > i && (IsDecorationMark(c) || c == U'〒' || c == 0x200D ||
-                      IsSkinTone(c) || (aids_.emoji && MayStartEmoji(c)))) {
+      if (end > i &&
+          (IsDecorationMark(c) || c == U'〒' || c == 0x200D || IsSkinTone(c) ||
+           (aids_.emoji && MayStartEmoji(c)) ||
+           (!TimeUnitReading(c).kana.empty() && IsListedUnit(end)))) {
         break;
       }
       ++end;

@@ -68,6 +68,8 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"車5台が", "^ク[ルマ#ゴ]ダイガ$"},      // a number starts a phrase
       {"2024年", "^ニ[センニジューヨ]ネン$"},  // one phrase, not four
       {"2 から 4 を", "^ニ]カラ#ヨ]ンヲ$"},    // から a particle
+      // Listed units, each its own phrase, said as words of their own.
+      {"年、月、秒", "^ネ]ン_ガ]ツ_ビョ]ー$"},
       // Phrases, pauses and a question.
       {"雨、飴", "^ア]メ_ア[メ$"},
       {"雨？", "^ア]メ?"},

@@ -100,6 +100,28 @@ TEST_F(JapaneseReadingTest, ASpaceBetweenNumberAndCounterIsNotHeard) {
   }
 }
 
+// 行 is a line of text, as in manuals (not クダリ); a kanji of time listed on
+// its own is the unit (ネン), used in a word or alone it is the word (トシ).
+TEST_F(JapaneseReadingTest, ReadsLinesOfTextAndListedUnits) {
+  const SentenceCase cases[] = {
+      {"この行を", "コノ ギョーオ"},
+      {"次の行", "ツギノ ギョー"},
+      {"一行目", "イチギョーメ"},
+      {"3行", "サンギョー"},
+      {"各行の行番号", "カクギョーノ ギョーバンゴー"},
+      {"空行", "クーギョー"},
+      {"銀行に行って", "ギンコーニ イッテ"},
+      {"年、月、日、時、分、秒", "ネン、ガツ、ニチ、ジ、フン、ビョー"},
+      {"日付の年、月、日を", "ヒズケノ ネン、ガツ、ニチオ"},
+      {"年を取る", "トシオ トル"},
+      {"年、年齢", "トシ、ネンレー"},
+      {"今日は月、明日は日", "キョーワ ツキ、アシタワ ヒ"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
 TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
