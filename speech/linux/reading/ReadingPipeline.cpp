@@ -10,6 +10,7 @@
 #include "speech/linux/reading/PhraseWriter.h"
 #include "speech/linux/reading/TextFolding.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
+#include "speech/linux/reading/loanwords/LoanwordAccent.h"
 #include "speech/linux/reading/web/WebAddresses.h"
 
 namespace {
@@ -424,6 +425,14 @@ class Reader {
                            !words.empty()});
         }
         writer_.AppendRead(kana, std::move(words));
+      } else if (std::string ruled = RuleAccentFeature(word, kana);
+                 !ruled.empty()) {
+        // A word no dictionary knows: the loanword accent rule (フォ]ーマット)
+        // or that of spelled letters (エヌエスシ]ーディー).
+        std::u32string said = kana;
+        std::erase(said, U' ');
+        writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
+                                   std::move(ruled), std::u32string(word)}});
       } else {
         writer_.Append(kana);
       }

@@ -126,7 +126,7 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
       {"iPhoneを買う", "^ア[イフォ]ーンヲ#カ[ウ$"},
       {"NHKを見る", "^エ[ヌエイチ]ケーヲ#ミ]ル$"},
       {"GitHubで公開", "^ギ[ット]ハブデ#コ[ーカイ$"},
-      {"zzを", "^ゼ[ットゼットヲ$"},  // spelled: no dictionary accent
+      {"zzを", "^ゼ[ットゼ]ットヲ$"},  // spelled: the letters' rule
       // A compound of entries (Ｄｅｅｐ 1/3, Ｍｉｎｄ 1/4) takes one accent.
       {"DeepMindを", "^ディ[ープマ]インドヲ$"},
       {"😀", "^ニ[ッコ]リ#ワ[ラウ$"},
@@ -150,6 +150,24 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
   const std::vector<std::string> labels = reader_->FullContextLabels(u"NHK");
   ASSERT_GT(labels.size(), 2u);
   EXPECT_EQ(LabelField(labels[1], "/F:").substr(0, 3), "7_5");
+}
+
+// Words no dictionary has take the loanword rule, letters spelled out
+// theirs; our loanwords.csv has the names users say their own way.
+TEST_F(AccentTest, LatinWordsNoDictionaryKnowsTakeTheLoanwordRule) {
+  const ProsodyCase cases[] = {
+      {"Subversion", "^サ[ブバ]ージョン$"},
+      {"format", "^フォ]ーマット$"},
+      {"Docker", "^ド]ッカー$"},
+      {"X", "^エ]ックス$"},
+      {"q", "^キュ]ー$"},
+      {"NSCDが", "^エ[ヌエスシーディ]ーガ$"},
+      {"IRV", "^ア[イアールブ]イ$"},
+      {"vi", "^ブ[イア]イ$"},
+  };
+  for (const ProsodyCase& c : cases) {
+    EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
+  }
 }
 
 TEST_F(AccentTest, SaysEveryMoraOfAVeryLongWord) {
