@@ -531,10 +531,12 @@ class Reader {
     const bool plainInteger =
         !number.hasFraction && !number.digitByDigit && !currency;
 
-    // 10:30 ジュージサンジュップン
+    // 10:30 ジュージサンジュップン, 10:30 PM ゴゴ ジュージサンジュップン
     if (plainInteger && scanned.length <= 2 && At(next) == U':' &&
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
         !IsAsciiDigit(At(next + 3))) {
+      const HalfDay half = HalfDayAt(next + 3);
+      if (half.length) Word(half.kana);
       if (!joinsWord) writer_.StartWord();
       AppendNumber(number, MatchCounter(U"時"));
       WrittenNumber minutes;
@@ -544,7 +546,15 @@ class Reader {
       if (minutes.integer != "0") {
         AppendNumber(minutes, MatchCounter(U"分"));
       }
-      return next + 3;
+      return next + 3 + half.length;
+    }
+    // 1/2 ニブンノイチ; 2026/1/2 and 12/25 dates.
+    if (plainInteger && At(next) == U'/' && IsAsciiDigit(At(next + 1)) &&
+        (i == 0 || !(IsAsciiAlnum(text_[i - 1]) || text_[i - 1] == U'.' ||
+                     text_[i - 1] == U'/'))) {
+      if (const std::size_t end =
+              ReadSlashedNumbers(i, number, next, joinsWord))
+        return end;
     }
     if (!currency && At(next) == U'%') {
       if (!joinsWord) writer_.StartWord();
@@ -567,12 +577,103 @@ class Reader {
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();
+        const char32_t power = At(end);
+        if ((power == U'²' || power == U'³') && letters.back() == U'm') {
+          // 100m² ヒャクヘーホーメートル
+          AppendNumber(number, nullptr);
+          writer_.Append(
+              std::u32string(power == U'²' ? U"ヘーホー" : U"リッポー") +
+                  std::u32string(unit->plain),
+              WordRole::Counter);
+          return end + 1;
+        }
         AppendNumber(number, unit);
+        // 10KB/s キロバイト毎秒, 60km/h キロメートル毎時
+        if (At(end) == U'/' && (At(end + 1) == U's' || At(end + 1) == U'h') &&
+            !IsAsciiAlnum(At(end + 2))) {
+          writer_.Append(At(end + 1) == U's' ? U"マイビョー" : U"マイジ",
+                         WordRole::Counter);
+          return end + 2;
+        }
         return end;
       }
     }
     pending_ = PendingNumber{number, currency, joinsWord};
     return next;
+  }
+
+  struct HalfDay {
+    std::u32string_view kana;
+    std::size_t length = 0;  // of the mark, spaces before it included
+  };
+
+  // am, PM, a.m. after a time at `i` (one space before it allowed).
+  HalfDay HalfDayAt(std::size_t i) const {
+    const std::size_t start = At(i) == U' ' ? i + 1 : i;
+    const char32_t first = At(start) | 0x20;  // lower case
+    if (first != U'a' && first != U'p') return {};
+    std::size_t end = start + 1;
+    if (At(end) == U'.') ++end;
+    if ((At(end) | 0x20) != U'm') return {};
+    ++end;
+    if (At(end) == U'.' && At(start + 1) == U'.') ++end;
+    if (IsAsciiAlnum(At(end))) return {};
+    return {first == U'a' ? U"ゴゼン" : U"ゴゴ", end - i};
+  }
+
+  // Numbers with slashes from `i` (the first read as `first`, its slash at
+  // `slash`): a year, month and day, a month and day, or a fraction; 0
+  // when they are none of these (a ratio, a path) and are read as before.
+  std::size_t ReadSlashedNumbers(std::size_t i, const WrittenNumber& first,
+                                 std::size_t slash, bool joinsWord) {
+    auto digitsAt = [this](std::size_t k) {
+      std::size_t end = k;
+      while (IsAsciiDigit(At(end))) ++end;
+      return end;
+    };
+    auto value = [this](std::size_t from, std::size_t to) {
+      long v = 0;
+      for (std::size_t k = from; k < to && v < 100000; ++k)
+        v = v * 10 + static_cast<long>(At(k) - U'0');
+      return v;
+    };
+    auto plain = [](long v) {
+      WrittenNumber n;
+      n.integer = std::to_string(v);
+      return n;
+    };
+    auto ends = [this](std::size_t k) {
+      return !IsAsciiAlnum(At(k)) && At(k) != U'/' &&
+             !(At(k) == U'.' && IsAsciiDigit(At(k + 1)));
+    };
+    const std::size_t secondEnd = digitsAt(slash + 1);
+    const long a = value(i, slash), b = value(slash + 1, secondEnd);
+    if (slash - i == 4 && At(secondEnd) == U'/' &&
+        IsAsciiDigit(At(secondEnd + 1))) {
+      const std::size_t thirdEnd = digitsAt(secondEnd + 1);
+      const long c = value(secondEnd + 1, thirdEnd);
+      if (b < 1 || b > 12 || c < 1 || c > 31 || !ends(thirdEnd)) return 0;
+      if (!joinsWord) writer_.StartWord();
+      AppendNumber(first, MatchCounter(U"年"));
+      writer_.StartWord();
+      AppendNumber(plain(b), MatchCounter(U"月"));
+      writer_.StartWord();
+      AppendNumber(plain(c), MatchCounter(U"日"));
+      return thirdEnd;
+    }
+    if (!ends(secondEnd) || secondEnd - slash > 3 || slash - i > 3) return 0;
+    if (!joinsWord) writer_.StartWord();
+    if (a < b && b <= 10) {
+      AppendNumber(plain(b), nullptr);
+      writer_.Append(U"ブンノ", WordRole::Counter);
+      AppendNumber(first, nullptr);
+      return secondEnd;
+    }
+    if (a < 1 || a > 12 || b < 1 || b > 31) return 0;
+    AppendNumber(first, MatchCounter(U"月"));
+    writer_.StartWord();
+    AppendNumber(plain(b), MatchCounter(U"日"));
+    return secondEnd;
   }
 
   // Three digits, a hyphen and four digits, alone: a postal code.

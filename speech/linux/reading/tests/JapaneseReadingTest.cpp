@@ -122,6 +122,32 @@ TEST_F(JapaneseReadingTest, ReadsLinesOfTextAndListedUnits) {
   }
 }
 
+TEST_F(JapaneseReadingTest, ReadsUnitsTimesFractionsAndSlashedDates) {
+  const SentenceCase cases[] = {
+      {"10KB/s", "ジュッキロバイトマイビョー"},
+      {"60km/h", "ロクジュッキロメートルマイジ"},
+      {"100m²", "ヒャクヘーホーメートル"},
+      {"3cm³", "サンリッポーセンチメートル"},
+      {"10:00am", "ゴゼン ジュージ"},
+      {"10:30 PM", "ゴゴ ジュージサンジュップン"},
+      {"10:00amp", "ジュージ アンプ"},  // a word, not am
+      {"1/2", "ニブンノイチ"},
+      {"2/3の", "サンブンノニノ"},
+      {"12/25", "ジューニガツ ニジューゴニチ"},
+      {"2026/1/2", "ニセンニジューロクネン イチガツ フツカ"},
+      // Neither: a ratio, three numbers.
+      {"16/9", "ジューロク キュー"},
+      {"1/2/3", "イチ ニ サン"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+  // Nor the mask of a network address.
+  const std::string network = Read("10.0.0.0/8");
+  EXPECT_EQ(network.find("ブンノ"), std::string::npos) << network;
+  EXPECT_EQ(network.find("ガツ"), std::string::npos) << network;
+}
+
 TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},
