@@ -407,6 +407,7 @@ class Reader {
           !feature.empty()) {
         std::u32string said = kana;
         std::erase(said, U' ');
+        feature = WithSpelledAccent(word, kana, std::move(feature));
         writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
                                    std::move(feature), std::u32string(word)}});
       } else if (std::vector<LatinWordPart> parts =

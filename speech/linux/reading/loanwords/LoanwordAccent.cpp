@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "speech/linux/reading/FeatureFields.h"
 #include "speech/linux/reading/LatinSpelling.h"
 #include "speech/linux/reading/SpokenWords.h"
 
@@ -95,4 +96,16 @@ std::string RuleAccentFeature(std::u32string_view word,
   return "名詞,固有名詞,一般,*,*,*,*," + pron + "," + pron + "," +
          std::to_string(nucleus) + "/" + std::to_string(Morae(said).size()) +
          "," + std::string(kOwnPhraseRule);
+}
+
+std::string WithSpelledAccent(std::u32string_view word,
+                              std::u32string_view kana, std::string feature) {
+  const std::vector<std::string_view> fields = SplitFeatureFields(feature);
+  if (fields.size() < 11 || !fields[9].starts_with("0/") || word.size() < 2 ||
+      WithoutSpaces(kana) != WithoutSpaces(SpellLatin(word))) {
+    return feature;
+  }
+  const std::size_t at =
+      static_cast<std::size_t>(fields[9].data() - feature.data());
+  return feature.replace(at, 1, std::to_string(SpelledNucleus(word)));
 }

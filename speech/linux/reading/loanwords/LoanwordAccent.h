@@ -24,3 +24,10 @@ int SpelledNucleus(std::u32string_view letters);
 // dictionary lacks is. Empty for an empty reading.
 std::string RuleAccentFeature(std::u32string_view word,
                               std::u32string_view kana);
+
+// `feature`, a dictionary entry's for `word` read as `kana`, with the
+// spelled letters' nucleus where the entry is an acronym said by its
+// letter names and has none (naist-jdic's ＯＳ and ＣＭ are heiban, as only
+// a few acronyms are said); otherwise `feature` as it is.
+std::string WithSpelledAccent(std::u32string_view word,
+                              std::u32string_view kana, std::string feature);

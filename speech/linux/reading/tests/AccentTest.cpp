@@ -164,6 +164,11 @@ TEST_F(AccentTest, LatinWordsNoDictionaryKnowsTakeTheLoanwordRule) {
       {"NSCDが", "^エ[ヌエスシーディ]ーガ$"},
       {"IRV", "^ア[イアールブ]イ$"},
       {"vi", "^ブ[イア]イ$"},
+      // Acronyms naist-jdic has heiban take the letters' rule too; its
+      // accented ones keep theirs.
+      {"OSの", "^オ[ーエ]スノ$"},
+      {"CM", "^シ[ーエ]ム$"},
+      {"NHK", "^エ[ヌエイチ]ケー$"},
   };
   for (const ProsodyCase& c : cases) {
     EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
