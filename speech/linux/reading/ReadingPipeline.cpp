@@ -831,6 +831,14 @@ class Reader {
     if (context == 0) return analyze_(run);
     std::vector<Morpheme> morphemes =
         analyze_(std::u32string(1, context) + std::u32string(run));
+    // 三つ as one word: its つ is the counter, cut off as a word of its own
+    // (1つの ヒトツノ; alone, つの would be 角).
+    if (!morphemes.empty() && morphemes[0].begin == 0 &&
+        morphemes[0].end == 2 && run[0] == U'つ') {
+      morphemes.insert(morphemes.begin(), Morpheme{morphemes[0]});
+      morphemes[0].end = 1;
+      morphemes[1].begin = 1;
+    }
     if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
       return analyze_(run);
     }

@@ -86,6 +86,8 @@ TEST_F(JapaneseReadingTest, ASpaceBetweenNumberAndCounterIsNotHeard) {
       {"10 月 4 日", "ジューガツ ヨッカ"},
       {"4月 1 日", "シガツ ツイタチ"},
       {"6 つ", "ムッツ"},
+      {"1つの", "ヒトツノ"},  // not つの, a horn; with a space or without
+      {"6 つの方法", "ムッツノ ホーホー"},
       {"1 回", "イッカイ"},
       {"21 分", "ニジューイップン"},
       {"8　個", "ハッコ"},  // a full-width space
