@@ -102,6 +102,7 @@ TEST_F(AccentTest, VerbEndingsKeepOrTakeTheNucleus) {
       {"書いたら", "^カ]イタラ$"},
       {"食べたら", "^タ[ベ]タラ$"},
       {"書いても", "^カ]イテモ$"},
+      {"遊んでも", "^ア[ソンデモ$"},  // ても stays flat after a heiban verb
       {"行った", "^イ[ッタ$"},
   };
   for (const ProsodyCase& c : cases) {
