@@ -3,7 +3,9 @@
 # phrases of each line of TEXT (default: sample.txt beside this script) from
 # talvoro-say --prosody and from Debian's open_jtalk (package open-jtalk,
 # its own front end on naist-jdic), side by side where they differ, then
-# the number of lines alike and of accent phrases each made. open_jtalk
+# the number of lines alike and of accent phrases each made, and how far
+# talvoro's nuclei and phrase boundaries agree with open_jtalk's
+# (score_prosody.py; KEEP=DIR keeps both notations there). open_jtalk
 # reads one line per run and needs a voice, though only its labels are used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,3 +28,5 @@ paste -d '\t' "$work/open_jtalk" "$work/talvoro" | awk -F '\t' '
   { print "open_jtalk: " $1; print "talvoro:    " $2; print "" }
   END { printf "%d lines, %d alike; accent phrases: open_jtalk %d, talvoro %d\n",
                NR, same, phrases_o, phrases_t }'
+python3 "$here/score_prosody.py" "$work/open_jtalk" "$work/talvoro"
+if [[ -n "${KEEP:-}" ]]; then cp "$work/open_jtalk" "$work/talvoro" "$KEEP/"; fi

@@ -40,7 +40,8 @@ within "speech heard on the sink (s)" "${heard:-0}" 1.0 3.0
 # WAV files: length, rate, volume and voice.
 "$say" --wav normal.wav "$sentence"; check "--wav exit code" 0 $?
 within "--wav length (s)" "$(seconds normal.wav)" 1.0 3.0
-within "--wav is loud speech" "$(peak normal.wav)" 0.3 1.0
+# The voices speak at about -23 LUFS: this sentence peaks near -12 dBFS.
+within "--wav is speech at its level" "$(peak normal.wav)" 0.15 0.99
 "$say" --wav fast.wav --rate 10 "$sentence"
 "$say" --wav slow.wav --rate -10 "$sentence"
 within "rate 10 is about three times as fast" \

@@ -41,6 +41,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/emoji/EmojiNames.cpp
     ${dir}/loanwords/EnglishKatakana.cpp
     ${dir}/loanwords/LatinWords.cpp
+    ${dir}/loanwords/LoanwordAccent.cpp
     ${dir}/loanwords/Romaji.cpp
     ${dir}/web/WebAddresses.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})

@@ -12,6 +12,7 @@
 #include "speech/linux/reading/TextFolding.h"
 #include "speech/linux/reading/UnicodeForms.h"
 #include "speech/linux/reading/emoji/EmojiNames.h"
+#include "speech/linux/reading/loanwords/LoanwordAccent.h"
 #include "speech/linux/reading/web/WebAddresses.h"
 
 namespace {
@@ -80,6 +81,36 @@ std::u32string_view WeekdayName(char32_t c) {
     default:
       return {};
   }
+}
+
+// The unit that a kanji of time names where it stands in a list of units
+// (年、月、日 ネン、ガツ、ニチ), with its accent as a word of its own (ネ]ン).
+struct TimeUnit {
+  std::u32string_view kana;
+  std::string_view feature;
+};
+
+TimeUnit TimeUnitReading(char32_t c) {
+  switch (c) {
+    case U'年':
+      return {U"ネン", "名詞,一般,*,*,*,*,年,ネン,ネン,1/2,C1"};
+    case U'月':
+      return {U"ガツ", "名詞,一般,*,*,*,*,月,ガツ,ガツ,1/2,C1"};
+    case U'日':
+      return {U"ニチ", "名詞,一般,*,*,*,*,日,ニチ,ニチ,1/2,C1"};
+    case U'時':
+      return {U"ジ", "名詞,一般,*,*,*,*,時,ジ,ジ,1/1,C1"};
+    case U'分':
+      return {U"フン", "名詞,一般,*,*,*,*,分,フン,フン,1/2,C1"};
+    case U'秒':
+      return {U"ビョー", "名詞,一般,*,*,*,*,秒,ビョウ,ビョー,1/2,C1"};
+    default:
+      return {};
+  }
+}
+
+bool SeparatesListItems(char32_t c) {
+  return c == U'、' || c == U'・' || c == U',' || c == U'/';
 }
 
 // Japanese punctuation that the pre-pass reads itself: pauses, and marks
@@ -263,6 +294,14 @@ class Reader {
       EmitPending();
       return ReadDigits(i + 1, currency, false);
     }
+    if (const TimeUnit unit = TimeUnitReading(c);
+        !unit.kana.empty() && IsListedUnit(i)) {
+      EmitPending();
+      writer_.StartWord();
+      writer_.Append(unit.kana, WordRole::Dictionary,
+                     std::string(unit.feature));
+      return i + 1;
+    }
     if (c < 0x80 || c == U'〜') return ReadSign(i);
     if (const std::optional<Pause> pause = PunctuationPause(c)) {
       EmitPending();
@@ -313,11 +352,73 @@ class Reader {
     lastNameEnd_ = end;
   }
 
+  // Whether the unit kanji at `i` is an item of its own in a list of such
+  // units: 年、月、日 or 時・分・秒, the first maybe after a particle and the
+  // last before one (日付の年、月、日を). Alone, or in a word, it is a word
+  // (年を取る トシ, 年月日).
+  bool IsListedUnit(std::size_t i) const {
+    return UnitItemEnds(i, true) &&
+           ((UnitItemStarts(i, false) && UnitAcross(i, -1)) ||
+            (UnitItemStarts(i, true) && UnitAcross(i, +1)));
+  }
+
+  std::size_t SkipSpacesBack(std::size_t k) const {
+    while (k > 0 && text_[k - 1] == U' ') --k;
+    return k;
+  }
+  std::size_t SkipSpaces(std::size_t k) const {
+    while (At(k) == U' ') ++k;
+    return k;
+  }
+  static bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; }
+  static bool IsItemBoundary(char32_t c) {
+    return c == 0 || c == U'\n' || SeparatesListItems(c) ||
+           PunctuationPause(c).has_value();
+  }
+  // Whether the unit at `i` starts an item: after a boundary, or (with
+  // `orParticle`) after a particle.
+  bool UnitItemStarts(std::size_t i, bool orParticle) const {
+    const std::size_t k = SkipSpacesBack(i);
+    const char32_t left = k > 0 ? text_[k - 1] : 0;
+    return IsItemBoundary(left) || (orParticle && IsHiragana(left));
+  }
+  bool UnitItemEnds(std::size_t i, bool orParticle) const {
+    const char32_t right = At(SkipSpaces(i + 1));
+    return IsItemBoundary(right) || (orParticle && IsHiragana(right));
+  }
+  // Whether a separator and a unit item of its own stand next to `i` on
+  // the left (`side` -1) or the right (+1): 月 in 年、月 but not 年 in
+  // 年、年齢.
+  bool UnitAcross(std::size_t i, int side) const {
+    if (side < 0) {
+      const std::size_t k = SkipSpacesBack(i);
+      if (k == 0 || !SeparatesListItems(text_[k - 1])) return false;
+      const std::size_t u = SkipSpacesBack(k - 1);
+      return u > 0 && !TimeUnitReading(text_[u - 1]).kana.empty() &&
+             UnitItemStarts(u - 1, true);
+    }
+    const std::size_t k = SkipSpaces(i + 1);
+    if (!SeparatesListItems(At(k))) return false;
+    const std::size_t u = SkipSpaces(k + 1);
+    return !TimeUnitReading(At(u)).kana.empty() && UnitItemEnds(u, true);
+  }
+
   // ASCII signs, spaces and line breaks, and the wave dash.
   std::size_t ReadSign(std::size_t i) {
     const char32_t c = text_[i];
     const char32_t before = i > 0 ? text_[i - 1] : 0;
     const char32_t after = At(i + 1);
+    if (pending_ && c == U' ') {
+      // 7 月, 6 つ: a space between a number and its counter, as man pages
+      // and translated programs write them, is not heard.
+      std::size_t next = i;
+      while (At(next) == U' ') ++next;
+      if (At(next) >= 0x80) {
+        const CounterRule* counter =
+            MatchCounter(std::u32string_view(text_).substr(next));
+        if (counter && !counter->surface.empty()) return next;
+      }
+    }
     if (pending_ && IsRangeMark(c) && IsAsciiDigit(after)) {
       EmitPending();
       writer_.Append(U"カラ", WordRole::Particle);  // 3〜5 サンカラゴ
@@ -438,6 +539,7 @@ class Reader {
           !feature.empty()) {
         std::u32string said = kana;
         std::erase(said, U' ');
+        feature = WithSpelledAccent(word, kana, std::move(feature));
         writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
                                    std::move(feature), std::u32string(word)}});
       } else if (std::vector<LatinWordPart> parts =
@@ -456,6 +558,14 @@ class Reader {
                            !words.empty()});
         }
         writer_.AppendRead(kana, std::move(words));
+      } else if (std::string ruled = RuleAccentFeature(word, kana);
+                 !ruled.empty()) {
+        // A word no dictionary knows: the loanword accent rule (フォ]ーマット)
+        // or that of spelled letters (エヌエスシ]ーディー).
+        std::u32string said = kana;
+        std::erase(said, U' ');
+        writer_.AppendRead(kana, {{std::move(said), WordRole::Dictionary,
+                                   std::move(ruled), std::u32string(word)}});
       } else {
         writer_.Append(kana);
       }
@@ -571,10 +681,12 @@ class Reader {
       AppendNumber(number, nullptr);
       return next + 1 + denominator.length;
     }
-    // 10:30 ジュージサンジュップン
+    // 10:30 ジュージサンジュップン, 10:30 PM ゴゴ ジュージサンジュップン
     if (plainInteger && scanned.length <= 2 && At(next) == U':' &&
         IsAsciiDigit(At(next + 1)) && IsAsciiDigit(At(next + 2)) &&
         !IsAsciiDigit(At(next + 3))) {
+      const HalfDay half = HalfDayAt(next + 3);
+      if (half.length) Word(half.kana);
       if (!joinsWord) writer_.StartWord();
       AppendNumber(number, MatchCounter(U"時"));
       WrittenNumber minutes;
@@ -584,28 +696,134 @@ class Reader {
       if (minutes.integer != "0") {
         AppendNumber(minutes, MatchCounter(U"分"));
       }
-      return next + 3;
+      return next + 3 + half.length;
+    }
+    // 1/2 ニブンノイチ; 2026/1/2 and 12/25 dates.
+    if (plainInteger && At(next) == U'/' && IsAsciiDigit(At(next + 1)) &&
+        (i == 0 || !(IsAsciiAlnum(text_[i - 1]) || text_[i - 1] == U'.' ||
+                     text_[i - 1] == U'/'))) {
+      if (const std::size_t end =
+              ReadSlashedNumbers(i, number, next, joinsWord))
+        return end;
     }
     if (!currency && At(next) == U'%') {
       if (!joinsWord) writer_.StartWord();
       AppendNumber(number, MatchCounter(U"%"));
       return next + 1;
     }
-    if (!currency && IsAsciiLetter(At(next))) {
+    // 10 MB as 10MB; a letter alone after a space (3 m, 2 g) may as well
+    // be a word of its own.
+    const std::size_t unitStart = At(next) == U' ' &&
+                                          IsAsciiLetter(At(next + 1)) &&
+                                          IsAsciiLetter(At(next + 2))
+                                      ? next + 1
+                                      : next;
+    if (!currency && IsAsciiLetter(At(unitStart))) {
       // A unit: 10kg ジッキログラム, 5GB ゴギガバイト.
-      std::size_t end = next;
+      std::size_t end = unitStart;
       while (IsAsciiLetter(At(end))) ++end;
       const std::u32string_view letters =
-          std::u32string_view(text_).substr(next, end - next);
+          std::u32string_view(text_).substr(unitStart, end - unitStart);
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();
+        const char32_t power = At(end);
+        if ((power == U'²' || power == U'³') && letters.back() == U'm') {
+          // 100m² ヒャクヘーホーメートル
+          AppendNumber(number, nullptr);
+          writer_.Append(
+              std::u32string(power == U'²' ? U"ヘーホー" : U"リッポー") +
+                  std::u32string(unit->plain),
+              WordRole::Counter);
+          return end + 1;
+        }
         AppendNumber(number, unit);
+        // 10KB/s キロバイト毎秒, 60km/h キロメートル毎時
+        if (At(end) == U'/' && (At(end + 1) == U's' || At(end + 1) == U'h') &&
+            !IsAsciiAlnum(At(end + 2))) {
+          writer_.Append(At(end + 1) == U's' ? U"マイビョー" : U"マイジ",
+                         WordRole::Counter);
+          return end + 2;
+        }
         return end;
       }
     }
     pending_ = PendingNumber{number, currency, joinsWord};
     return next;
+  }
+
+  struct HalfDay {
+    std::u32string_view kana;
+    std::size_t length = 0;  // of the mark, spaces before it included
+  };
+
+  // am, PM, a.m. after a time at `i` (one space before it allowed).
+  HalfDay HalfDayAt(std::size_t i) const {
+    const std::size_t start = At(i) == U' ' ? i + 1 : i;
+    const char32_t first = At(start) | 0x20;  // lower case
+    if (first != U'a' && first != U'p') return {};
+    std::size_t end = start + 1;
+    if (At(end) == U'.') ++end;
+    if ((At(end) | 0x20) != U'm') return {};
+    ++end;
+    if (At(end) == U'.' && At(start + 1) == U'.') ++end;
+    if (IsAsciiAlnum(At(end))) return {};
+    return {first == U'a' ? U"ゴゼン" : U"ゴゴ", end - i};
+  }
+
+  // Numbers with slashes from `i` (the first read as `first`, its slash at
+  // `slash`): a year, month and day, a month and day, or a fraction; 0
+  // when they are none of these (a ratio, a path) and are read as before.
+  std::size_t ReadSlashedNumbers(std::size_t i, const WrittenNumber& first,
+                                 std::size_t slash, bool joinsWord) {
+    auto digitsAt = [this](std::size_t k) {
+      std::size_t end = k;
+      while (IsAsciiDigit(At(end))) ++end;
+      return end;
+    };
+    auto value = [this](std::size_t from, std::size_t to) {
+      long v = 0;
+      for (std::size_t k = from; k < to && v < 100000; ++k)
+        v = v * 10 + static_cast<long>(At(k) - U'0');
+      return v;
+    };
+    auto plain = [](long v) {
+      WrittenNumber n;
+      n.integer = std::to_string(v);
+      return n;
+    };
+    auto ends = [this](std::size_t k) {
+      return !IsAsciiAlnum(At(k)) && At(k) != U'/' &&
+             !(At(k) == U'.' && IsAsciiDigit(At(k + 1)));
+    };
+    const std::size_t secondEnd = digitsAt(slash + 1);
+    const long a = value(i, slash), b = value(slash + 1, secondEnd);
+    if (slash - i == 4 && At(secondEnd) == U'/' &&
+        IsAsciiDigit(At(secondEnd + 1))) {
+      const std::size_t thirdEnd = digitsAt(secondEnd + 1);
+      const long c = value(secondEnd + 1, thirdEnd);
+      if (b < 1 || b > 12 || c < 1 || c > 31 || !ends(thirdEnd)) return 0;
+      if (!joinsWord) writer_.StartWord();
+      AppendNumber(first, MatchCounter(U"年"));
+      writer_.StartWord();
+      AppendNumber(plain(b), MatchCounter(U"月"));
+      writer_.StartWord();
+      AppendNumber(plain(c), MatchCounter(U"日"));
+      return thirdEnd;
+    }
+    if (!ends(secondEnd) || secondEnd - slash > 3 || slash - i > 3) return 0;
+    if (!joinsWord) writer_.StartWord();
+    if (a < b && b <= 10) {
+      AppendNumber(plain(b), nullptr);
+      writer_.Append(U"ブンノ", WordRole::Counter);
+      AppendNumber(first, nullptr);
+      return secondEnd;
+    }
+    if (a < 1 || a > 12 || b < 1 || b > 31) return 0;
+    AppendNumber(first, MatchCounter(U"月"));
+    writer_.StartWord();
+    AppendNumber(plain(b), MatchCounter(U"日"));
+    return secondEnd;
   }
 
   // Three digits, a hyphen and four digits, alone: a postal code.
@@ -771,6 +989,14 @@ class Reader {
     if (context == 0) return analyze_(run);
     std::vector<Morpheme> morphemes =
         analyze_(std::u32string(1, context) + std::u32string(run));
+    // 三つ as one word: its つ is the counter, cut off as a word of its own
+    // (1つの ヒトツノ; alone, つの would be 角).
+    if (!morphemes.empty() && morphemes[0].begin == 0 &&
+        morphemes[0].end == 2 && run[0] == U'つ') {
+      morphemes.insert(morphemes.begin(), Morpheme{morphemes[0]});
+      morphemes[0].end = 1;
+      morphemes[1].begin = 1;
+    }
     if (morphemes.empty() || morphemes[0].begin != 0 || morphemes[0].end != 1) {
       return analyze_(run);
     }
@@ -793,8 +1019,10 @@ class Reader {
         break;
       }
       // Emoji and marks that Step reads itself.
-      if (end > i && (IsDecorationMark(c) || c == U'〒' || c == 0x200D ||
-                      IsSkinTone(c) || (aids_.emoji && MayStartEmoji(c)))) {
+      if (end > i &&
+          (IsDecorationMark(c) || c == U'〒' || c == 0x200D || IsSkinTone(c) ||
+           (aids_.emoji && MayStartEmoji(c)) ||
+           (!TimeUnitReading(c).kana.empty() && IsListedUnit(end)))) {
         break;
       }
       ++end;

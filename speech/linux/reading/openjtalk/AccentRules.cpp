@@ -27,6 +27,13 @@ bool IsPastAfterVerb(NJDNode* node) {
          Is(NJDNode_get_pos(node->prev), "動詞");
 }
 
+// Their conditional たら, だら takes the nucleus after a heiban verb, as たり
+// does (行ったら イ[ッタ]ラ), and leaves an accented verb's (書いたら
+// カ]イタラ).
+bool IsConditionalAfterVerb(NJDNode* node) {
+  return IsPastAfterVerb(node) && Is(NJDNode_get_cform(node), "仮定形");
+}
+
 // いる after て or で stays with its verb and keeps the verb's accent
 // (住んでいる ス]ンデイル, 遊んでいる heiban).
 bool IsIruAfterTe(NJDNode* node) {
@@ -34,6 +41,14 @@ bool IsIruAfterTe(NJDNode* node) {
          Is(NJDNode_get_pos_group1(node), "非自立") &&
          Is(NJDNode_get_orig(node), "いる") &&
          Is(NJDNode_get_pos_group1(node->prev), "接続助詞");
+}
+
+// ます after the いる of ている: the verb's nucleus stays where it is
+// (書いています カ]イテイマス, not カ[イテイマ]ス); after a heiban verb ます
+// carries it (遊んでいます ア[ソンデイマ]ス).
+bool IsMasuAfterTeIru(NJDNode* node) {
+  return node->prev && Is(NJDNode_get_ctype(node), "特殊・マス") &&
+         IsIruAfterTe(node->prev);
 }
 
 // The nominaliser の (ん) after a verb, auxiliary or adjective stays in
@@ -55,6 +70,8 @@ void AdjustAccentPhrases(NJD* njd) {
   for (NJDNode* node = njd->head; node; node = node->next) {
     if (StartsOwnPhrase(node)) {
       NJDNode_set_chain_flag(node, 0);
+    } else if (IsConditionalAfterVerb(node) || IsMasuAfterTeIru(node)) {
+      NJDNode_set_chain_rule(node, "動詞%F2@1");
     } else if (IsPastAfterVerb(node)) {
       NJDNode_set_chain_rule(node, "*");
     } else if (IsIruAfterTe(node)) {

@@ -68,6 +68,8 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
       {"車5台が", "^ク[ルマ#ゴ]ダイガ$"},      // a number starts a phrase
       {"2024年", "^ニ[センニジューヨ]ネン$"},  // one phrase, not four
       {"2 から 4 を", "^ニ]カラ#ヨ]ンヲ$"},    // から a particle
+      // Listed units, each its own phrase, said as words of their own.
+      {"年、月、秒", "^ネ]ン_ガ]ツ_ビョ]ー$"},
       // Phrases, pauses and a question.
       {"雨、飴", "^ア]メ_ア[メ$"},
       {"雨？", "^ア]メ?"},
@@ -75,6 +77,33 @@ TEST_F(AccentTest, TextbookPhrasesHaveTheirTokyoAccent) {
        "^ミ[ズヲ#マ[レ]ーシアカラ#カ[ワナ]クテワ#ナ[ラ]ナイノデス$"},
       {"", ""},
       {"「」、。", ""},
+  };
+  for (const ProsodyCase& c : cases) {
+    EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
+  }
+}
+
+// After a verb, ている + ます and たら keep an accented verb's nucleus and
+// give a heiban one theirs; the other endings keep the verb's accent.
+TEST_F(AccentTest, VerbEndingsKeepOrTakeTheNucleus) {
+  const ProsodyCase cases[] = {
+      {"取っています", "^ト]ッテイマス$"},
+      {"住んでいます", "^ス]ンデイマス$"},
+      {"思っています", "^オ[モ]ッテイマス$"},
+      {"読んでいました", "^ヨ]ンデイマシタ$"},
+      {"遊んでいます", "^ア[ソンデイマ]ス$"},  // heiban: ます carries it
+      {"取っていた", "^ト]ッテイタ$"},
+      {"書いてください", "^カ]イテ#ク[ダサ]イ$"},
+      {"書きます", "^カ[キマ]ス$"},  // ます straight after the verb
+      {"行ったら", "^イ[ッタ]ラ$"},
+      {"遊んだら", "^ア[ソンダ]ラ$"},
+      {"したら", "^シ[タ]ラ$"},
+      {"行ったり", "^イ[ッタ]リ$"},
+      {"書いたら", "^カ]イタラ$"},
+      {"食べたら", "^タ[ベ]タラ$"},
+      {"書いても", "^カ]イテモ$"},
+      {"遊んでも", "^ア[ソンデモ$"},  // ても stays flat after a heiban verb
+      {"行った", "^イ[ッタ$"},
   };
   for (const ProsodyCase& c : cases) {
     EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
@@ -98,7 +127,7 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
       {"iPhoneを買う", "^ア[イフォ]ーンヲ#カ[ウ$"},
       {"NHKを見る", "^エ[ヌエイチ]ケーヲ#ミ]ル$"},
       {"GitHubで公開", "^ギ[ット]ハブデ#コ[ーカイ$"},
-      {"zzを", "^ゼ[ットゼットヲ$"},  // spelled: no dictionary accent
+      {"zzを", "^ゼ[ットゼ]ットヲ$"},  // spelled: the letters' rule
       // A compound of entries (Ｄｅｅｐ 1/3, Ｍｉｎｄ 1/4) takes one accent.
       {"DeepMindを", "^ディ[ープマ]インドヲ$"},
       {"😀", "^ニ[ッコ]リ#ワ[ラウ$"},
@@ -122,6 +151,29 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
   const std::vector<std::string> labels = reader_->FullContextLabels(u"NHK");
   ASSERT_GT(labels.size(), 2u);
   EXPECT_EQ(LabelField(labels[1], "/F:").substr(0, 3), "7_5");
+}
+
+// Words no dictionary has take the loanword rule, letters spelled out
+// theirs; our loanwords.csv has the names users say their own way.
+TEST_F(AccentTest, LatinWordsNoDictionaryKnowsTakeTheLoanwordRule) {
+  const ProsodyCase cases[] = {
+      {"Subversion", "^サ[ブバ]ージョン$"},
+      {"format", "^フォ]ーマット$"},
+      {"Docker", "^ド]ッカー$"},
+      {"X", "^エ]ックス$"},
+      {"q", "^キュ]ー$"},
+      {"NSCDが", "^エ[ヌエスシーディ]ーガ$"},
+      {"IRV", "^ア[イアールブ]イ$"},
+      {"vi", "^ブ[イア]イ$"},
+      // Acronyms naist-jdic has heiban take the letters' rule too; its
+      // accented ones keep theirs.
+      {"OSの", "^オ[ーエ]スノ$"},
+      {"CM", "^シ[ーエ]ム$"},
+      {"NHK", "^エ[ヌエイチ]ケー$"},
+  };
+  for (const ProsodyCase& c : cases) {
+    EXPECT_EQ(Prosody(c.text), c.prosody) << c.text;
+  }
 }
 
 TEST_F(AccentTest, SaysEveryMoraOfAVeryLongWord) {

@@ -80,6 +80,77 @@ TEST_F(JapaneseReadingTest, ReadsNumbersCountersAndDates) {
   }
 }
 
+TEST_F(JapaneseReadingTest, ASpaceBetweenNumberAndCounterIsNotHeard) {
+  const SentenceCase cases[] = {
+      {"7 月", "シチガツ"},
+      {"10 月 4 日", "ジューガツ ヨッカ"},
+      {"4月 1 日", "シガツ ツイタチ"},
+      {"6 つ", "ムッツ"},
+      {"1つの", "ヒトツノ"},  // not つの, a horn; with a space or without
+      {"6 つの方法", "ムッツノ ホーホー"},
+      {"1 回", "イッカイ"},
+      {"21 分", "ニジューイップン"},
+      {"8　個", "ハッコ"},  // a full-width space
+      {"10 MB", "ジューメガバイト"},
+      // Not counters: a particle, a word, a letter alone.
+      {"5 から 7 まで", "ゴ カラ ナナ マデ"},
+      {"3 日本人", "サン ニッポンジン"},
+      {"3 m", "サン エム"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+// 行 is a line of text, as in manuals (not クダリ); a kanji of time listed on
+// its own is the unit (ネン), used in a word or alone it is the word (トシ).
+TEST_F(JapaneseReadingTest, ReadsLinesOfTextAndListedUnits) {
+  const SentenceCase cases[] = {
+      {"この行を", "コノ ギョーオ"},
+      {"次の行", "ツギノ ギョー"},
+      {"一行目", "イチギョーメ"},
+      {"3行", "サンギョー"},
+      {"各行の行番号", "カクギョーノ ギョーバンゴー"},
+      {"空行", "クーギョー"},
+      {"最初の数行を", "サイショノ スーギョーオ"},
+      {"銀行に行って", "ギンコーニ イッテ"},
+      {"年、月、日、時、分、秒", "ネン、ガツ、ニチ、ジ、フン、ビョー"},
+      {"日付の年、月、日を", "ヒズケノ ネン、ガツ、ニチオ"},
+      {"年を取る", "トシオ トル"},
+      {"年、年齢", "トシ、ネンレー"},
+      {"今日は月、明日は日", "キョーワ ツキ、アシタワ ヒ"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+}
+
+TEST_F(JapaneseReadingTest, ReadsUnitsTimesFractionsAndSlashedDates) {
+  const SentenceCase cases[] = {
+      {"10KB/s", "ジュッキロバイトマイビョー"},
+      {"60km/h", "ロクジュッキロメートルマイジ"},
+      {"100m²", "ヒャクヘーホーメートル"},
+      {"3cm³", "サンリッポーセンチメートル"},
+      {"10:00am", "ゴゼン ジュージ"},
+      {"10:30 PM", "ゴゴ ジュージサンジュップン"},
+      {"10:00amp", "ジュージ アンプ"},  // a word, not am
+      {"1/2", "ニブンノイチ"},
+      {"2/3の", "サンブンノニノ"},
+      {"12/25", "ジューニガツ ニジューゴニチ"},
+      {"2026/1/2", "ニセンニジューロクネン イチガツ フツカ"},
+      // Neither: a ratio, three numbers.
+      {"16/9", "ジューロク キュー"},
+      {"1/2/3", "イチ ニ サン"},
+  };
+  for (const SentenceCase& c : cases) {
+    EXPECT_EQ(Read(c.text), c.reading) << c.text;
+  }
+  // Nor the mask of a network address.
+  const std::string network = Read("10.0.0.0/8");
+  EXPECT_EQ(network.find("ブンノ"), std::string::npos) << network;
+  EXPECT_EQ(network.find("ガツ"), std::string::npos) << network;
+}
+
 TEST_F(JapaneseReadingTest, ReadsLatinAndSkipsWhatItCannotRead) {
   const SentenceCase cases[] = {
       {"ＡＢＣはabcです。", "エービーシーワ エービーシーデス。"},

@@ -10,6 +10,7 @@
 #include "speech/linux/reading/emoji/EmojiNames.h"
 #include "speech/linux/reading/loanwords/EnglishKatakana.h"
 #include "speech/linux/reading/loanwords/LatinWords.h"
+#include "speech/linux/reading/loanwords/LoanwordAccent.h"
 #include "speech/linux/reading/loanwords/Romaji.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 #include "speech/linux/reading/web/WebAddresses.h"
@@ -347,6 +348,40 @@ TEST(ComposeReading, ReadsEmojiOnceForARunAndDecorationNotAtAll) {
     EXPECT_EQ(ComposeReading(c.text, AnalyzeCharacterByCharacter, aids),
               c.reading)
         << Utf8(Utf16ToUtf32(c.text));
+  }
+}
+
+// The rules agree with naist-jdic's accent on the words it has that they
+// would otherwise read: loanwords of each syllable shape, and acronyms.
+TEST(LoanwordAccent, AgreesWithTheDictionaryOnWordsItKnows) {
+  const struct {
+    std::u32string_view kana;
+    int nucleus;
+  } words[] = {
+      {U"マイクロソフト", 5},      // antepenultimate mora
+      {U"ファイアフォックス", 4},  // off ッ onto its syllable
+      {U"ユニックス", 2},
+      {U"ウィンドーズ", 1},  // heavy penultimate: one syllable on
+      {U"アップル", 1},
+      {U"パイソン", 1},  // イ of a diphthong
+      {U"イーマックス", 3},
+      {U"ジャバ", 1},  // two morae: the first
+      {U"マック", 1},
+      {U"", 0},
+  };
+  for (const auto& w : words) {
+    EXPECT_EQ(LoanwordNucleus(w.kana), w.nucleus) << Utf8(w.kana);
+  }
+  const struct {
+    std::u32string_view letters;
+    int nucleus;
+  } acronyms[] = {
+      {U"CD", 3},  {U"DVD", 5},  {U"PC", 3},   {U"IT", 3},
+      {U"SNS", 5}, {U"HTML", 8}, {U"CSS", 5},  {U"AI", 3},
+      {U"PR", 3},  {U"X", 1},    {U"NSCD", 7},
+  };
+  for (const auto& a : acronyms) {
+    EXPECT_EQ(SpelledNucleus(a.letters), a.nucleus) << Utf8(a.letters);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,49 @@ struct SynthesisRun {
 
 thread_local SynthesisRun* t_run = nullptr;
 
+// --- Output level ---
+// HTS Engine applies its volume and then cuts each sample to 16 bits, and
+// the voices differ by 6 dB: Mei speaks so loud that a third of her
+// sentences passed full scale. Each voice is set to about -23 LUFS
+// (measured with libebur128 on man-page prose and on exclamations), less
+// a headroom that keeps HTS Engine's samples clear of the cut; the headroom
+// is given back here, and the few peaks it lifts near full scale are
+// rounded off by a soft knee. The knee has no memory: no pumping, and
+// samples below it pass unchanged.
+constexpr double kHeadroomDb = 6.0;
+constexpr double kKnee = 0.5;  // of full scale, where the rounding begins
+
+// The gain that brings the voice in `file` to the common loudness; the
+// catalogue has checked the file's digest, so its name tells the voice.
+double LoudnessGainDb(const std::filesystem::path& file) {
+  static const std::pair<std::string_view, double> kGains[] = {
+      {"mei_normal.htsvoice", -5.6},  {"mei_happy.htsvoice", -4.5},
+      {"mei_sad.htsvoice", -6.2},     {"mei_angry.htsvoice", -4.5},
+      {"mei_bashful.htsvoice", -6.8}, {"nitech_jp_atr503_m001.htsvoice", 0.0},
+  };
+  const std::string name = file.filename().string();
+  for (const auto& [voice, gain] : kGains)
+    if (name == voice) return gain;
+  return -6.0;  // an unknown voice: as loud as Mei at most
+}
+
+void SetOutputLevel(HTS_Engine& engine, const std::filesystem::path& file) {
+  HTS_Engine_set_volume(&engine, LoudnessGainDb(file) - kHeadroomDb);
+}
+
+// One sample of HTS Engine's, the headroom given back, never full scale.
+std::int16_t Leveled(double sample) {
+  static const double kGain = std::pow(10.0, kHeadroomDb / 20.0) / 32768.0;
+  const double x = sample * kGain;
+  const double size = std::abs(x);
+  const double shaped =
+      size <= kKnee
+          ? size
+          : kKnee + (1.0 - kKnee) * std::tanh((size - kKnee) / (1.0 - kKnee));
+  return static_cast<std::int16_t>(std::lround(
+      std::copysign(std::min(shaped, 32766.0 / 32768.0), x) * 32768.0));
+}
+
 }  // namespace
 
 // HTS Engine hands every sample it makes to its audio device through
@@ -70,7 +115,7 @@ thread_local SynthesisRun* t_run = nullptr;
 extern "C" void HTS_Audio_write(HTS_Audio* audio, short sample) {
   SynthesisRun* run = t_run;
   if (run == nullptr || audio != &run->engine->audio || run->stopped) return;
-  run->Take(sample);
+  run->Take(Leveled(sample));
 }
 
 double HtsSpeedForRate(std::int32_t rate) {
@@ -94,6 +139,7 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
   // A buffer size above 0 makes the engine pass each sample to
   // HTS_Audio_write; the value itself means nothing without a device.
   HTS_Engine_set_audio_buff_size(&voice->engine_, kPieceSamples);
+  SetOutputLevel(voice->engine_, file);
   return voice;
 }
 
@@ -132,8 +178,7 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
     const std::size_t total = HTS_Engine_get_nsamples(&engine_);
     for (std::size_t i = 0; i < total && !run.stopped; ++i) {
       const double sample = HTS_Engine_get_generated_speech(&engine_, i);
-      run.Take(
-          static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
+      run.Take(Leveled(sample));
     }
     run.Deliver();
   }
