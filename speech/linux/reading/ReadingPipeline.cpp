@@ -727,15 +727,18 @@ class Reader {
       const CounterRule* unit = MatchCounter(letters);
       if (unit && unit->surface.size() == letters.size()) {
         if (!joinsWord) writer_.StartWord();
-        const char32_t power = At(end);
-        if ((power == U'²' || power == U'³') && letters.back() == U'm') {
+        // The folding wrote a superscript power as の2乗.
+        const bool squareOrCube =
+            At(end) == U'の' && (At(end + 1) == U'2' || At(end + 1) == U'3') &&
+            At(end + 2) == U'乗';
+        if (squareOrCube && letters.back() == U'm') {
           // 100m² ヒャクヘーホーメートル
           AppendNumber(number, nullptr);
           writer_.Append(
-              std::u32string(power == U'²' ? U"ヘーホー" : U"リッポー") +
+              std::u32string(At(end + 1) == U'2' ? U"ヘーホー" : U"リッポー") +
                   std::u32string(unit->plain),
               WordRole::Counter);
-          return end + 1;
+          return end + 3;
         }
         AppendNumber(number, unit);
         // 10KB/s キロバイト毎秒, 60km/h キロメートル毎時

@@ -77,7 +77,7 @@ TEST_F(UserDictionaryReading, EachEntrySetsTheReadingAndAccentAsWritten) {
       {"音声合成。", "オンセイゴウセイ。", "^オ[ンセイゴ]ウセイ$",
        "^オ[ンセーゴ]ーセー$"},
       {"Talvoro。", "タルボロ。", "^タ[ル]ヴォロ$",
-       "^ティ[ーエーエルブイオーアール]オー$"},
+       "^ティ[ーエーエルブイオーアールオ]ー$"},
       // One word, falling where the engine's reading of the kana first
       // falls (ヤ[マダ#ハ]ナコ).
       {"山田花子。", "ヤマダハナコ。", "^ヤ[マダハ]ナコ$", "^ヤ[マダ#ハ]ナコ$"},
