@@ -16,7 +16,11 @@ build/ci/bench/talvoro_bench_user_dictionary
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build_preset asan-engine japanese_reading_tests talvoro-say
-build/asan-engine/speech/linux/reading/tests/japanese_reading_tests --gtest_brief=1
+# Less the three sweeps over every character, every clause edge and a
+# mebibyte: 100 s under the sanitizers on two cores for paths the other
+# cases and the fuzz runs below already take; they run in the ci build.
+build/asan-engine/speech/linux/reading/tests/japanese_reading_tests --gtest_brief=1 \
+  --gtest_filter='-ClauseCuttingTest.*:NothingSilentTest.*:JapaneseReadingTest.ReadsAMebibyteOfTextPieceByPiece'
 bash tools/tests/damaged_data_test.sh build/asan-engine/tools/talvoro-say \
   build/asan-engine/data
 
