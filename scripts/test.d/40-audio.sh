@@ -1,6 +1,7 @@
 # The Linux speech engine against a real PulseAudio server (a private one
 # with a null sink, heard through its monitor): the engine's audio tests,
-# talvoro-say speaking, the engine's benchmark figures, and the engine's own
+# talvoro-say speaking, the engine's and talvoro-say's first-sound
+# benchmark figures, and the engine's own
 # tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
@@ -11,6 +12,7 @@ trap stop_audio_server EXIT
 # Every audio test listens to the one sink: one at a time.
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
+build/ci/bench/talvoro_bench_say_first_sound 5
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests
