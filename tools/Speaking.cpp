@@ -52,11 +52,6 @@ class StopSignals {
 int SpeakThroughCore(const SpeakRequest& request) {
   StopSignals stopSignals;  // before the slow set-up, which may be stopped too
   std::string error;
-  if (!CheckLinuxSpeech(error)) {
-    std::cerr << "talvoro-say: cannot speak: " << error << '\n';
-    return kExitSpeechUnavailable;
-  }
-  if (stopSignals.Received() != 0) return kExitInterrupted;
   std::mutex outputMutex;
   std::string outputError;
   LinuxEngineOptions options = request.engine;
@@ -73,6 +68,12 @@ int SpeakThroughCore(const SpeakRequest& request) {
       std::cerr << "talvoro-say: " << error << '\n';
       return kExitOutputFailed;
     }
+    // Only the dictionary and the voice that speaks are set up.
+    if (!SetUpLinuxSpeechEngine(*engine, error)) {
+      std::cerr << "talvoro-say: cannot speak: " << error << '\n';
+      return kExitSpeechUnavailable;
+    }
+    if (stopSignals.Received() != 0) return kExitInterrupted;
     InstallSpeechEngine(engine.get());
     // The rate reaches voice control as the speed box's text would.
     const std::string rateDigits = std::to_string(request.rate);

@@ -30,10 +30,11 @@ struct LinuxEngineOptions {
   std::string preferredVoice;
   // The folder of the HTS voices; empty: "voices" in the data folder.
   std::string voiceFolder;
-  // Told once, when the voice folder is first looked at, of each HTS voice
-  // file that is missing, truncated or damaged (those voices are left out);
-  // empty: the message goes to standard error. May be called on a thread
-  // of the engine's.
+  // Told once of each HTS voice file that is missing (when the voice folder
+  // is first looked at), truncated or damaged (when the voice is first
+  // used: the next voice speaks instead); those voices are left out. Empty:
+  // the message goes to standard error. May be called on a thread of the
+  // engine's.
   std::function<void(const std::string& message)> onVoiceProblem;
   // The PulseAudio server to use; empty: the default (PULSE_SERVER, then
   // the user's server).
@@ -61,6 +62,12 @@ struct LinuxEngineOptions {
 // queued texts drain silently.
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error);
+
+// Sets `engine` (made by CreateLinuxSpeechEngine) up now: the dictionary
+// and the voice that speaks first, nothing else. False, with `error` saying
+// what is missing, when it cannot speak; the engine is still usable and
+// tries again on first use.
+bool SetUpLinuxSpeechEngine(SpeechEngine& engine, std::string& error);
 
 // Whether the engine can speak here: true, or false with `error` saying
 // what is missing (the dictionary, or any voice: neither an HTS voice nor

@@ -35,7 +35,7 @@ LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
     : backend_(std::move(backend)),
       serial_(g_nextVoiceSerial++),
       ring_(0),
-      voice_(backend_->DefaultVoice().synthesizer) {
+      voice_(backend_->defaultVoice) {
   SetOutputRateLocked(backend_->wavFile ? backend_->wavSampleRate
                                         : voice_->SampleRate());
   EnsurePlayer();  // connecting now keeps it off the first text's latency
@@ -69,12 +69,17 @@ void LinuxVoice::SetRate(std::int32_t rate) {
 void LinuxVoice::SetVoice(EngineToken& token) {
   // A token of another engine names nothing here.
   const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
-  if (ours == nullptr || !ours->Voice().synthesizer) return;
+  if (ours == nullptr) return;
+  // Loaded now if it is its first use; one that cannot be loaded gives way
+  // to the next voice.
+  std::shared_ptr<VoiceSynthesizer> chosen =
+      backend_->voices->Load(ours->Voice().id);
+  if (!chosen) return;
   {
     std::lock_guard<std::mutex> playerLock(playerMutex_);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      voice_ = ours->Voice().synthesizer;
+      voice_ = std::move(chosen);
       const int rate = voice_->SampleRate();
       const bool idle =
           texts_.empty() && ring_.Empty() && runningState_ == SPRS_DONE;
