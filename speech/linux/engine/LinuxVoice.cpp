@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "common/WideText.h"
 #include "speech/linux/audio/PulsePlayer.h"
@@ -12,6 +13,10 @@
 
 namespace {
 
+// A first clause longer than this is cut at a phrase boundary, so that its
+// sound starts before the whole sentence is read and its durations and
+// pitch are worked out (some 0.6 ms a character with Mei).
+constexpr std::size_t kQuickStartUnits = 40;
 // Synthesised audio kept ahead of the player.
 constexpr int kRingSeconds = 3;
 // The synthesiser waits for this much room before it goes on, so that it
@@ -280,12 +285,28 @@ void LinuxVoice::SynthesizerThread() {
 
 void LinuxVoice::SynthesizeText(const std::u16string& text,
                                 std::uint64_t generation) {
-  ForEachReadingClause(text, [&](std::u16string_view clause) {
-    return SynthesizeClause(clause, generation);
-  });
+  // Each clause waits for the next to be cut, so that the last one is
+  // known: its closing pause is cut short, as the first one's opening, and
+  // as both where a long first sentence was cut in two.
+  std::optional<std::u16string_view> waiting;
+  bool opens = true, continues = false;
+  const bool complete = ForEachSpokenClause(
+      text, kQuickStartUnits,
+      [&](std::u16string_view clause, bool clauseContinues) {
+        bool goOn = true;
+        if (waiting) {
+          goOn = SynthesizeClause(*waiting, {opens, continues}, generation);
+          opens = continues;
+        }
+        waiting = clause;
+        continues = clauseContinues;
+        return goOn;
+      });
+  if (complete && waiting)
+    SynthesizeClause(*waiting, {opens, true}, generation);
 }
 
-bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
+bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
                                   std::uint64_t generation) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   std::int32_t rate;
@@ -314,11 +335,12 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
     return PushSamples(samples, count, generation);
   };
   if (synthesizer->SampleRate() == outputRate) {
-    synthesizer->Synthesize(reading, rate, push);
+    synthesizer->Synthesize(reading, rate, place, push);
   } else {
     SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
     if (synthesizer->Synthesize(
-            reading, rate, [&](const std::int16_t* samples, std::size_t count) {
+            reading, rate, place,
+            [&](const std::int16_t* samples, std::size_t count) {
               return converter.Write(samples, count);
             }))
       converter.Finish();

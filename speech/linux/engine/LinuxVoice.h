@@ -65,7 +65,9 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   void SetOutputRateLocked(int rate);
   void SynthesizerThread();
   void SynthesizeText(const std::u16string& text, std::uint64_t generation);
-  bool SynthesizeClause(std::u16string_view clause, std::uint64_t generation);
+  using Place = VoiceSynthesizer::Place;
+  bool SynthesizeClause(std::u16string_view clause, Place place,
+                        std::uint64_t generation);
   // Appends audio to the ring, waiting while it is full. False when the
   // speech of `generation` has been dropped meanwhile.
   bool PushSamples(const std::int16_t* samples, std::size_t count,

@@ -32,3 +32,17 @@ bool ForEachReadingClause(
   }
   return true;
 }
+
+bool ForEachSpokenClause(std::u16string_view text, std::size_t firstUnits,
+                         const std::function<bool(std::u16string_view clause,
+                                                  bool continues)>& visit) {
+  bool first = true;
+  return ForEachReadingClause(text, [&](std::u16string_view clause) {
+    const bool cut = first && clause.size() > firstUnits;
+    first = false;
+    if (!cut) return visit(clause, false);
+    const std::u16string_view opening =
+        SplitForReading(clause, firstUnits).front();
+    return visit(opening, true) && visit(clause.substr(opening.size()), false);
+  });
+}

@@ -11,3 +11,11 @@
 bool ForEachReadingClause(
     std::u16string_view text,
     const std::function<bool(std::u16string_view clause)>& visit);
+
+// As ForEachReadingClause, but a first clause longer than `firstUnits` is
+// cut once more, as SplitForReading cuts (at a phrase boundary where there
+// is one), so that its sound need not wait for the whole sentence.
+// `continues` is true for a piece whose sentence goes on in the next.
+bool ForEachSpokenClause(std::u16string_view text, std::size_t firstUnits,
+                         const std::function<bool(std::u16string_view clause,
+                                                  bool continues)>& visit);

@@ -23,6 +23,15 @@ class VoiceSynthesizer {
     kFullContextLabels,  // the clause's HTS labels, one a line
   };
 
+  // Where the clause stands in its text. The silence that opens a clause
+  // and the pause that closes it are kept between clauses; at the start
+  // and the end of the text, where nothing comes before or after, a voice
+  // may cut them short.
+  struct Place {
+    bool opensText = false;
+    bool endsText = false;
+  };
+
   virtual int SampleRate() const = 0;
   virtual Reading Takes() const = 0;
 
@@ -31,5 +40,6 @@ class VoiceSynthesizer {
   // while another thread synthesises with the same voice. False when the
   // sink stopped it or the synthesis failed.
   virtual bool Synthesize(const std::vector<std::string>& reading,
-                          std::int32_t rate, const SampleSink& sink) = 0;
+                          std::int32_t rate, Place place,
+                          const SampleSink& sink) = 0;
 };

@@ -429,10 +429,11 @@ TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
       ++clauses;
       if (labels.empty()) return true;
       std::size_t samples = 0;
-      mei->Synthesize(labels, 0, [&](const std::int16_t*, std::size_t count) {
-        samples += count;
-        return false;
-      });
+      mei->Synthesize(labels, 0, {},
+                      [&](const std::int16_t*, std::size_t count) {
+                        samples += count;
+                        return false;
+                      });
       spoken += samples > 0;
       return true;
     });
@@ -500,7 +501,8 @@ TEST(WavVoice, TextAfterAPurgeStartsClean) {
   }
   WavContents wav = ReadWav(path);
   ASSERT_GT(wav.Peak(), 3000);
-  wav.samples.resize(wav.sampleRate * 20 / 1000);  // Mei opens with silence
+  // A text opens with 5 ms of silence.
+  wav.samples.resize(wav.sampleRate * 4 / 1000);
   EXPECT_LT(wav.Peak(), 50);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingClauses.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 
 namespace {
@@ -40,6 +41,42 @@ TEST(SplitForReading, CutsLongSentencesAtClauseMarksThenSpaces) {
   // it, so that every piece stays long.
   EXPECT_EQ(Pieces(u"あ、いうえおかきくけこさ", 10),
             (Split{"あ、いうえおかきくけ", "こさ"}));
+}
+
+TEST(SplitForReading, WithoutMarksCutsBetweenPhrases) {
+  // Between hiragana and the kanji or katakana that start the next word,
+  // never inside a word, nor after the prefixes お and ご.
+  EXPECT_EQ(Pieces(u"昔々ある所に大きな桃の木がありました", 12),
+            (Split{"昔々ある所に大きな桃の", "木がありました"}));
+  EXPECT_EQ(Pieces(u"あのテレビはお茶ご飯", 8),
+            (Split{"あのテレビはお茶", "ご飯"}));
+}
+
+// Only a long first clause is cut again, once, and its first piece says
+// that the sentence goes on.
+TEST(ForEachSpokenClause, CutsALongFirstClauseAtAPhrase) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::pair<std::string, bool>> pieces;
+  };
+  const Case cases[] = {
+      {u"今日は良い天気です。", {{"今日は良い天気です。", false}}},
+      {u"昔々ある所に大きな桃の木がありました。昔々ある所に大きな桃の木",
+       {{"昔々ある所に大きな桃の", true},
+        {"木がありました。", false},
+        {"昔々ある所に大きな桃の木", false}}},
+      {u"はい。昔々ある所に大きな桃の木がありました。",
+       {{"はい。", false}, {"昔々ある所に大きな桃の木がありました。", false}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, bool>> pieces;
+    ForEachSpokenClause(
+        c.text, 12, [&](std::u16string_view clause, bool continues) {
+          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)), continues);
+          return true;
+        });
+    EXPECT_EQ(pieces, c.pieces) << Utf8(Utf16ToUtf32(c.text));
+  }
 }
 
 TEST(SplitForReading, KeepsSurrogatePairsAndMarksWhole) {

@@ -7,40 +7,42 @@ namespace {
 
 // Audio handed on in pieces of 10 ms at 48 kHz.
 constexpr std::size_t kPieceSamples = 480;
-// Of the silence that opens every clause (about 215 ms for Mei), this much
-// is kept: the rest would only delay the first sound and, between clauses,
-// add to the silence that ends the clause before.
-constexpr double kLeadingSilenceKeptSeconds = 0.025;
+// Of the opening silence of a text's first clause, this much is kept; the
+// rest of its one frame per state (below) is dropped, so that the text
+// starts at once.
+constexpr double kTextOpeningKeptSeconds = 0.005;
 
-// Samples of the silence label that opens the utterance beyond the part
-// kept; the state durations are known once HTS Engine has begun to vocode.
-std::size_t OpeningSilenceToDrop(HTS_Engine& engine) {
-  std::size_t frames = 0;
-  for (std::size_t state = 0; state < HTS_Engine_get_nstate(&engine); ++state)
-    frames += HTS_Engine_get_state_duration(&engine, state);
-  const std::size_t samples = frames * HTS_Engine_get_fperiod(&engine);
-  const auto kept = static_cast<std::size_t>(
-      kLeadingSilenceKeptSeconds *
-      static_cast<double>(HTS_Engine_get_sampling_frequency(&engine)));
-  return samples > kept ? samples - kept : 0;
+// The silence that opens every clause (about 215 ms for Mei) would only
+// delay the first sound and, between clauses, add to the pause that closes
+// the clause before; the closing pause of a text's last clause (about
+// 300 ms) only delays its end. Each is cut to one frame per state (25 ms
+// at the normal rate) before anything is vocoded.
+void ShortenLabel(HTS_Engine& engine, std::size_t label) {
+  const std::size_t states = HTS_Engine_get_nstate(&engine);
+  for (std::size_t state = label * states; state < (label + 1) * states;
+       ++state) {
+    engine.sss.total_frame -= engine.sss.duration[state] - 1;
+    engine.sss.duration[state] = 1;
+  }
+}
+
+bool IsSilenceLabel(const std::string& label) {
+  return label.find("-sil+") != std::string::npos;
 }
 
 // The synthesis under way on this thread: HTS Engine calls back into
-// HTS_Audio_write below from inside HTS_Engine_synthesize_from_strings.
+// HTS_Audio_write below from inside HTS_Engine_generate_sample_sequence.
 struct SynthesisRun {
   HTS_Engine* engine = nullptr;
   const VoiceSynthesizer::SampleSink* sink = nullptr;
   std::int16_t piece[kPieceSamples];
   std::size_t filled = 0;
   std::size_t delivered = 0;  // samples that reached the hook
-  bool opensWithSilence = false;
-  std::size_t skip = 0;  // of the opening silence, samples to drop
+  std::size_t skip = 0;       // of the opening silence, samples to drop
   bool stopped = false;
 
   // Takes one sample, in order from the clause's start.
   void Take(std::int16_t sample) {
-    if (delivered == 0 && opensWithSilence)
-      skip = OpeningSilenceToDrop(*engine);
     if (delivered++ < skip) return;
     piece[filled++] = sample;
     if (filled == kPieceSamples) Deliver();
@@ -100,7 +102,8 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
 HtsVoice::~HtsVoice() { HTS_Engine_clear(&engine_); }
 
 bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
-                          std::int32_t rate, const SampleSink& sink) {
+                          std::int32_t rate, Place place,
+                          const SampleSink& sink) {
   if (reading.empty()) return true;
   std::vector<std::string> labels(reading);  // HTS Engine takes char**
   std::vector<char*> lines;
@@ -115,14 +118,33 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
                                              static_cast<double>(framePeriod_) /
                                              HtsSpeedForRate(rate)))));
   HTS_Engine_set_stop_flag(&engine_, FALSE);
+  // The three steps of HTS_Engine_synthesize_from_strings, the silences
+  // cut short between the first (durations) and the others.
+  bool made = HTS_Engine_generate_state_sequence_from_strings(
+      &engine_, lines.data(), lines.size());
   SynthesisRun run;
   run.engine = &engine_;
   run.sink = &sink;
-  run.opensWithSilence = labels.front().find("-sil+") != std::string::npos;
-  t_run = &run;
-  const bool made =
-      HTS_Engine_synthesize_from_strings(&engine_, lines.data(), lines.size());
-  t_run = nullptr;
+  if (made) {
+    if (IsSilenceLabel(labels.front())) {
+      ShortenLabel(engine_, 0);
+      if (place.opensText) {
+        const std::size_t opening =
+            HTS_Engine_get_nstate(&engine_) * HTS_Engine_get_fperiod(&engine_);
+        const auto kept = static_cast<std::size_t>(
+            kTextOpeningKeptSeconds * static_cast<double>(sampleRate_));
+        run.skip = opening > kept ? opening - kept : 0;
+      }
+    }
+    if (place.endsText && labels.size() > 1 && IsSilenceLabel(labels.back()))
+      ShortenLabel(engine_, labels.size() - 1);
+    made = HTS_Engine_generate_parameter_sequence(&engine_);
+  }
+  if (made) {
+    t_run = &run;
+    made = HTS_Engine_generate_sample_sequence(&engine_);
+    t_run = nullptr;
+  }
   run.Deliver();
   // Without the call back, the clause is handed on now, whole.
   if (made && run.delivered == 0) {

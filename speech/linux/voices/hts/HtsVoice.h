@@ -25,7 +25,7 @@ class HtsVoice final : public VoiceSynthesizer {
   int SampleRate() const override { return sampleRate_; }
   Reading Takes() const override { return Reading::kFullContextLabels; }
   bool Synthesize(const std::vector<std::string>& reading, std::int32_t rate,
-                  const SampleSink& sink) override;
+                  Place place, const SampleSink& sink) override;
 
  private:
   HtsVoice() = default;
