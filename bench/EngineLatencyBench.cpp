@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,6 +234,50 @@ Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
   return reactions;
 }
 
+// The longest silence between the first and the last sound after `from`.
+double LongestGap(const MonitorRecorder& recorder, Clock::time_point from) {
+  std::optional<Clock::time_point> lastSound;
+  double longest = 0;
+  for (const MonitorRecorder::Block& block : recorder.Blocks()) {
+    if (block.arrived < from || block.peak <= MonitorRecorder::kSoundPeak)
+      continue;
+    if (lastSound) longest = std::max(longest, Ms(block.arrived - *lastSound));
+    lastSound = block.arrived;
+  }
+  return longest;
+}
+
+// The silence between two sentences: in one text, and as two texts spoken
+// one after the other, each by a voice of its own, as the speech worker
+// speaks queued texts.
+struct TextGaps {
+  std::vector<double> inOneText, betweenTexts;
+};
+
+TextGaps MeasureTextGaps(SpeechEngine& engine, MonitorRecorder& recorder) {
+  TextGaps gaps;
+  const std::u16string twice = std::u16string(kShortText) + kShortText;
+  for (int run = 0; run < kReactionRuns; ++run) {
+    auto start = Clock::now();
+    auto voice = NewVoice(engine);
+    voice->Speak(twice.c_str());
+    WaitForState(*voice, SPRS_DONE, milliseconds(10000));
+    voice.reset();
+    std::this_thread::sleep_for(milliseconds(300));
+    gaps.inOneText.push_back(LongestGap(recorder, start));
+
+    start = Clock::now();
+    for (int text = 0; text < 2; ++text) {
+      auto own = NewVoice(engine);
+      own->Speak(kShortText);
+      WaitForState(*own, SPRS_DONE, milliseconds(10000));
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+    gaps.betweenTexts.push_back(LongestGap(recorder, start));
+  }
+  return gaps;
+}
+
 void PrintRow(const char* name, const std::vector<double>& values,
               const char* goal) {
   if (values.empty()) {
@@ -290,6 +335,7 @@ int main() {
     return 1;
   }
   const Reactions reactions = MeasureReactions(*engine, *recorder);
+  const TextGaps gaps = MeasureTextGaps(*engine, *recorder);
 
   std::printf("Linux speech engine (Mei Normal, HTS Engine + PulseAudio)\n");
   PrintRow("speak -> first sample, 10 characters", shortLatency.firstSample,
@@ -315,10 +361,13 @@ int main() {
   std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
   PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
-           "heard; clauses open with 25 ms of silence");
+           "heard; a text opens with 5 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");
   PrintRow("sink silent at the end -> status done", reactions.done, "heard");
+  PrintRow("silence between sentences, one text", gaps.inOneText, "heard");
+  PrintRow("silence between two queued texts", gaps.betweenTexts,
+           "heard; goal: no more than in one text");
   return 0;
 }

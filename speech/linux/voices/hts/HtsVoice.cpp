@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,11 @@ constexpr std::size_t kPieceSamples = 480;
 // rest of its one frame per state (below) is dropped, so that the text
 // starts at once.
 constexpr double kTextOpeningKeptSeconds = 0.005;
+// Likewise of the closing pause of a text's last clause, and of the fade
+// before it quieter than kQuietPeak (-54 dB): the text ends, and with it
+// talvoro-say, right after the last sound.
+constexpr double kTextClosingKeptSeconds = 0.005;
+constexpr int kQuietPeak = 64;
 
 // The silence that opens every clause (about 215 ms for Mei) would only
 // delay the first sound and, between clauses, add to the pause that closes
@@ -37,13 +45,44 @@ struct SynthesisRun {
   const VoiceSynthesizer::SampleSink* sink = nullptr;
   std::int16_t piece[kPieceSamples];
   std::size_t filled = 0;
-  std::size_t delivered = 0;  // samples that reached the hook
-  std::size_t skip = 0;       // of the opening silence, samples to drop
+  std::size_t delivered = 0;        // samples that reached the hook
+  std::size_t skip = 0;             // of the opening silence, samples to drop
+  std::size_t end = SIZE_MAX;       // samples from which the rest is dropped
+  bool ended = false;               // `end` was reached
+  bool trimQuietEnd = false;        // the quiet samples at the end are dropped
+  std::vector<std::int16_t> quiet;  // held back until a louder one comes
   bool stopped = false;
 
   // Takes one sample, in order from the clause's start.
   void Take(std::int16_t sample) {
+    if (delivered >= end) {
+      // HTS Engine tests the flag between frames: it ends within a frame.
+      if (!ended) HTS_Engine_set_stop_flag(engine, TRUE);
+      ended = true;
+      return;
+    }
     if (delivered++ < skip) return;
+    if (trimQuietEnd) {
+      if (std::abs(int{sample}) <= kQuietPeak) {
+        quiet.push_back(sample);
+        return;
+      }
+      for (std::int16_t held : quiet) Put(held);
+      quiet.clear();
+    }
+    Put(sample);
+  }
+
+  // Hands on the start of the quiet samples held back at the end.
+  void Finish(std::size_t kept) {
+    for (std::size_t i = 0; i < std::min(kept, quiet.size()); ++i)
+      Put(quiet[i]);
+    quiet.clear();
+    Deliver();
+  }
+
+  void Put(std::int16_t sample) {
+    if (stopped) return;
     piece[filled++] = sample;
     if (filled == kPieceSamples) Deliver();
   }
@@ -125,6 +164,8 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
   SynthesisRun run;
   run.engine = &engine_;
   run.sink = &sink;
+  const auto closingKept = static_cast<std::size_t>(
+      kTextClosingKeptSeconds * static_cast<double>(sampleRate_));
   if (made) {
     if (IsSilenceLabel(labels.front())) {
       ShortenLabel(engine_, 0);
@@ -136,25 +177,31 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
         run.skip = opening > kept ? opening - kept : 0;
       }
     }
-    if (place.endsText && labels.size() > 1 && IsSilenceLabel(labels.back()))
+    if (place.endsText && labels.size() > 1 && IsSilenceLabel(labels.back())) {
       ShortenLabel(engine_, labels.size() - 1);
+      const std::size_t closingStart =
+          (engine_.sss.total_frame - HTS_Engine_get_nstate(&engine_)) *
+          HTS_Engine_get_fperiod(&engine_);
+      run.end = closingStart + closingKept;
+    }
+    run.trimQuietEnd = place.endsText;
     made = HTS_Engine_generate_parameter_sequence(&engine_);
   }
   if (made) {
     t_run = &run;
-    made = HTS_Engine_generate_sample_sequence(&engine_);
+    made = HTS_Engine_generate_sample_sequence(&engine_) || run.ended;
     t_run = nullptr;
   }
-  run.Deliver();
+  run.Finish(closingKept);
   // Without the call back, the clause is handed on now, whole.
   if (made && run.delivered == 0) {
     const std::size_t total = HTS_Engine_get_nsamples(&engine_);
-    for (std::size_t i = 0; i < total && !run.stopped; ++i) {
+    for (std::size_t i = 0; i < total && !run.stopped && !run.ended; ++i) {
       const double sample = HTS_Engine_get_generated_speech(&engine_, i);
       run.Take(
           static_cast<std::int16_t>(std::clamp(sample, -32768.0, 32767.0)));
     }
-    run.Deliver();
+    run.Finish(closingKept);
   }
   HTS_Engine_refresh(&engine_);
   return made && !run.stopped;

@@ -167,7 +167,7 @@ TEST_F(MeiVoice, SpeaksTheLabelsWithTheirOpeningSilenceShortened) {
 
 // The opening silence (25 ms) and the closing pause stay between clauses;
 // where the text starts the opening is cut to 5 ms, where it ends the pause
-// to 25 ms.
+// and the fade before it to 5 ms past the last sample louder than -54 dB.
 TEST_F(MeiVoice, SilencesAreCutShortOnlyAtTheEdgesOfTheText) {
   auto firstLoud = [&](const std::vector<std::int16_t>& samples) {
     const auto first = std::find_if(samples.begin(), samples.end(),
@@ -182,7 +182,10 @@ TEST_F(MeiVoice, SilencesAreCutShortOnlyAtTheEdgesOfTheText) {
   const std::vector<std::int16_t> inside = Samples(0);
   const std::vector<std::int16_t> ending = Samples(0, {.endsText = true});
   EXPECT_GT(quietEnd(inside), 0.15);
-  EXPECT_LT(quietEnd(ending), 0.2);  // the fading "su", then 25 ms
+  EXPECT_LT(quietEnd(ending), 0.2);  // the fading "su"
+  const auto audible = std::find_if(ending.rbegin(), ending.rend(),
+                                    [](std::int16_t s) { return std::abs(int{s}) > 64; });
+  EXPECT_EQ(audible - ending.rbegin(), 240);  // 5 ms
   EXPECT_GT(quietEnd(inside) - quietEnd(ending), 0.1)
       << quietEnd(inside) << " " << quietEnd(ending);
   // The speech before the pause stays as long.
