@@ -17,7 +17,9 @@ namespace {
 using std::chrono::milliseconds;
 
 // Ctrl+C and SIGTERM are taken by a thread of their own (sigwait), so that
-// stopping may take the speech lock, which a signal handler must not.
+// stopping may take the speech lock, which a signal handler must not. That
+// thread then stops the speech: StopSpeech acts only once the voice reports
+// speech, so it is asked again until talvoro-say ends.
 class StopSignals {
  public:
   StopSignals() {
@@ -30,10 +32,16 @@ class StopSignals {
     pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
     waiter_ = std::thread([this] {
       int signal = 0;
-      if (sigwait(&signals_, &signal) == 0) received_ = signal;
+      if (sigwait(&signals_, &signal) != 0 || finished_) return;
+      received_ = signal;
+      while (!finished_) {
+        StopSpeech();
+        std::this_thread::sleep_for(milliseconds(20));
+      }
     });
   }
   ~StopSignals() {
+    finished_ = true;
     if (received_ == 0) pthread_kill(waiter_.native_handle(), SIGTERM);
     waiter_.join();
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
@@ -44,6 +52,7 @@ class StopSignals {
   sigset_t signals_;
   sigset_t previous_;
   std::atomic<int> received_{0};
+  std::atomic<bool> finished_{false};
   std::thread waiter_;
 };
 
@@ -85,10 +94,8 @@ int SpeakThroughCore(const SpeakRequest& request) {
                 << ")\n";
       result = 1;
     }
-    while (result == 0 && !WaitForSpeechIdle(milliseconds(50))) {
-      // StopSpeech acts only once the voice reports speech; until then it
-      // is asked again.
-      if (stopSignals.Received() != 0) StopSpeech();
+    // Woken when the worker ends; Ctrl+C stops the speech from its thread.
+    while (result == 0 && !WaitForSpeechIdle(milliseconds(1000))) {
     }
     InstallSpeechEngine(nullptr);
   }  // the engine, and with it the WAV file, is finished here

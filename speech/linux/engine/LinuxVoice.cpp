@@ -238,7 +238,8 @@ PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
       runningState_ = SPRS_IS_SPEAKING;
       ChangedLocked();
     }
-    space_.notify_one();
+    // Only once the room it waits for is there: it sleeps meanwhile.
+    if (ring_.Space() >= spaceWanted_) space_.notify_one();
   }
   if (count < max) playerHungry_ = true;
   return {count, ring_.Empty() && lastPulled_ == lastQueued_, pullMark_};
@@ -356,10 +357,16 @@ bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
     {
       std::unique_lock<std::mutex> lock(mutex_);
       const std::size_t capacity = ring_.Space() + ring_.Size();
-      const std::size_t room = std::min(count, capacity / kRefillDivisor);
+      // A full ring is refilled in large steps, not piece by piece.
+      const std::size_t room =
+          ring_.Space() >= count
+              ? count
+              : std::min(capacity, std::max(count, capacity / kRefillDivisor));
+      spaceWanted_ = room;
       space_.wait(lock, [&] {
         return closing_ || generation != generation_ || ring_.Space() >= room;
       });
+      spaceWanted_ = 0;
       if (closing_ || generation != generation_) return false;
       const std::size_t written = ring_.Write(samples, count);
       pushedTotal_ += written;

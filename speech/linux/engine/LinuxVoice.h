@@ -98,6 +98,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   std::uint64_t version_ = 0;     // counts status changes
   std::uint64_t generation_ = 0;  // counts drops (purge, failure)
   std::uint64_t pullMark_ = 0;    // counts changes seen by the player
+  std::size_t spaceWanted_ = 0;   // room the synthesiser waits for
   bool playerHungry_ = true;      // the player wants a kick on new audio
   bool closing_ = false;
   int pauseCount_ = 0;
