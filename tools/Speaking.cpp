@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -56,6 +58,36 @@ class StopSignals {
   std::thread waiter_;
 };
 
+// The progress line of a long --wav on a terminal: the share of the text
+// written and the time it will still take, redrawn twice a second at most.
+class WavProgress {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void Show(std::size_t done, std::size_t size) {
+    const Clock::time_point now = Clock::now();
+    if (size == 0 || done == 0 || now - shown_ < milliseconds(500)) return;
+    shown_ = now;
+    const double share = static_cast<double>(done) / static_cast<double>(size);
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const auto left = static_cast<long>(elapsed * (1 - share) / share + 0.5);
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "\rtalvoro-say: %3.0f %% written, about %ld:%02ld left ",
+                  share * 100, left / 60, left % 60);
+    std::cerr << line << std::flush;
+    drawn_ = true;
+  }
+  ~WavProgress() {
+    if (drawn_) std::cerr << "\r\033[K" << std::flush;  // the line goes
+  }
+
+ private:
+  const Clock::time_point start_ = Clock::now();
+  Clock::time_point shown_ = start_;
+  bool drawn_ = false;
+};
+
 }  // namespace
 
 int SpeakThroughCore(const SpeakRequest& request) {
@@ -64,6 +96,12 @@ int SpeakThroughCore(const SpeakRequest& request) {
   std::mutex outputMutex;
   std::string outputError;
   LinuxEngineOptions options = request.engine;
+  WavProgress progress;
+  if (!options.wavPath.empty() && isatty(STDERR_FILENO)) {
+    options.onProgress = [&progress](std::size_t done, std::size_t size) {
+      progress.Show(done, size);
+    };
+  }
   options.onOutputError = [&](const std::string& message) {
     std::lock_guard<std::mutex> lock(outputMutex);
     if (outputError.empty()) outputError = message;

@@ -24,6 +24,10 @@ struct LinuxEngineOptions {
   // sample rate of the voice the engine starts with) instead of being
   // played; every voice of the engine appends to it.
   std::string wavPath;
+  // With wavPath: the threads that synthesise clauses side by side (an HTS
+  // voice's; the file is the same byte for byte); 0: one for each processor
+  // the process may run on.
+  int wavThreads = 0;
   // Non-empty: this voice (its Name attribute or its id, e.g. "mei_happy"
   // or "ja+f3") is listed first among the voices that match, and speaks
   // until SetVoice chooses another.
@@ -48,6 +52,9 @@ struct LinuxEngineOptions {
   // once; the first voice or token category made waits for it. Otherwise
   // that happens on first use.
   bool setUpInBackground = false;
+  // Told, as a text is synthesised, how many units of it are done and how
+  // many it has (after each clause). Runs on a thread of the engine.
+  std::function<void(std::size_t done, std::size_t size)> onProgress;
   // Called when the output breaks down (no audio server, the server went
   // away or stopped taking audio, the WAV file could not be written), with
   // a message; the text in progress then ends. Runs on a thread of the

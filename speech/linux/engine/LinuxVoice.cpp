@@ -7,6 +7,7 @@
 #include "common/WideText.h"
 #include "speech/linux/audio/PulsePlayer.h"
 #include "speech/linux/audio/SampleRateConverter.h"
+#include "speech/linux/engine/ClausePool.h"
 #include "speech/linux/engine/EngineBackend.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/reading/ReadingClauses.h"
@@ -39,6 +40,9 @@ thread_local SeenStatus t_seenStatus;
 LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
     : backend_(std::move(backend)),
       serial_(g_nextVoiceSerial++),
+      wavThreads_(backend_->wavFile
+                      ? ClausePoolThreads(backend_->options.wavThreads)
+                      : 1),
       ring_(0),
       voice_(backend_->defaultVoice) {
   SetOutputRateLocked(backend_->wavFile ? backend_->wavSampleRate
@@ -286,6 +290,7 @@ void LinuxVoice::SynthesizerThread() {
 
 void LinuxVoice::SynthesizeText(const std::u16string& text,
                                 std::uint64_t generation) {
+  TextRun run{generation, nullptr, text.size(), 0};
   // Each clause waits for the next to be cut, so that the last one is
   // known: its closing pause is cut short, as the first one's opening, and
   // as both where a long first sentence was cut in two.
@@ -296,25 +301,41 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
       [&](std::u16string_view clause, bool clauseContinues) {
         bool goOn = true;
         if (waiting) {
-          goOn = SynthesizeClause(*waiting, {opens, continues}, generation);
+          goOn = SynthesizeClause(*waiting, {opens, continues}, run);
+          run.done = static_cast<std::size_t>(clause.data() - text.data());
+          if (backend_->options.onProgress)
+            backend_->options.onProgress(run.done, run.size);
           opens = continues;
         }
         waiting = clause;
         continues = clauseContinues;
         return goOn;
       });
-  if (complete && waiting)
-    SynthesizeClause(*waiting, {opens, true}, generation);
+  if (complete && waiting && SynthesizeClause(*waiting, {opens, true}, run))
+    FinishPool(run);
+}
+
+VoiceSynthesizer::SampleSink LinuxVoice::Pusher(std::uint64_t generation) {
+  return [this, generation](const std::int16_t* samples, std::size_t count) {
+    return PushSamples(samples, count, generation);
+  };
+}
+
+bool LinuxVoice::FinishPool(TextRun& run) {
+  if (!run.pool) return true;
+  const bool finished = run.pool->Finish(Pusher(run.generation));
+  run.pool.reset();
+  return finished;
 }
 
 bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
-                                  std::uint64_t generation) {
+                                  TextRun& run) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   std::int32_t rate;
   int outputRate;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closing_ || generation != generation_) return false;
+    if (closing_ || run.generation != generation_) return false;
     synthesizer = voice_;
     rate = rate_;
     outputRate = outputRate_;
@@ -331,11 +352,20 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
     }
   }
   if (reading.empty()) return true;
-  const VoiceSynthesizer::SampleSink push = [&](const std::int16_t* samples,
-                                                std::size_t count) {
-    return PushSamples(samples, count, generation);
-  };
-  if (synthesizer->SampleRate() == outputRate) {
+  const VoiceSynthesizer::SampleSink push = Pusher(run.generation);
+  // Into a file, an HTS voice makes its clauses on every core.
+  const bool parallel =
+      backend_->wavFile && wavThreads_ > 1 &&
+      synthesizer->SampleRate() == outputRate &&
+      synthesizer->Takes() == VoiceSynthesizer::Reading::kFullContextLabels;
+  if (run.pool && (!parallel || run.pool->Voice() != synthesizer.get()) &&
+      !FinishPool(run))
+    return false;
+  if (parallel) {
+    if (!run.pool)
+      run.pool = std::make_unique<ClausePool>(synthesizer, wavThreads_);
+    if (!run.pool->Add(std::move(reading), rate, place, push)) return false;
+  } else if (synthesizer->SampleRate() == outputRate) {
     synthesizer->Synthesize(reading, rate, place, push);
   } else {
     SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
@@ -347,7 +377,7 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
       converter.Finish();
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  return !closing_ && generation == generation_;
+  return !closing_ && run.generation == generation_;
 }
 
 bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,

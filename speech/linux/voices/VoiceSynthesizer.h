@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class VoiceSynthesizer {
 
   virtual int SampleRate() const = 0;
   virtual Reading Takes() const = 0;
+  // A second instance of the voice that synthesises independently of this
+  // one, for another thread; null when there is only one (espeak-ng).
+  virtual std::shared_ptr<VoiceSynthesizer> Copy() const { return nullptr; }
 
   // Synthesises `reading` at `rate` (-10..10: +10 about three times as
   // fast, -10 a third), handing the audio to `sink` as it is made. Waits

@@ -337,6 +337,43 @@ TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
   EXPECT_NEAR(converted.Peak(), native.Peak(), native.Peak() * 0.2);
 }
 
+// Clauses made side by side on four threads give the file one thread
+// makes, byte for byte: a long first sentence cut in two, sentences,
+// clause marks, at two rates, and two texts in a row.
+TEST(WavSpeech, ClausesMadeSideBySideGiveTheSameFile) {
+  std::u16string text =
+      u"昔々ある所に大きな桃の木のある小さな村があってそこには誰もが知って"
+      u"いる話がありました。";
+  for (int i = 0; i < 6; ++i)
+    text +=
+        u"吾輩は猫である。名前はまだ無い、どこで生れたかとんと見当がつかぬ。";
+  for (int rate : {0, 7}) {
+    SCOPED_TRACE(rate);
+    ScratchDirectory directory;
+    std::vector<std::string> bytes;
+    for (int threads : {1, 4}) {
+      const auto path = directory.Path() / (std::to_string(threads) + ".wav");
+      LinuxEngineOptions options;
+      options.wavPath = path.string();
+      options.wavThreads = threads;
+      {
+        auto engine = MakeEngineWith(options);
+        auto voice = MakeVoice(*engine);
+        voice->SetRate(rate);
+        voice->Speak(text.c_str());
+        voice->Speak(kSentence);
+        EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(60000)));
+      }
+      std::ifstream in(path, std::ios::binary);
+      bytes.emplace_back(std::istreambuf_iterator<char>(in),
+                         std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(bytes[0].size(), 48000u * 2 * 10);  // over 10 s of speech
+    EXPECT_TRUE(bytes[0] == bytes[1])
+        << bytes[0].size() << " " << bytes[1].size();
+  }
+}
+
 TEST(WavSpeech, QueuedTextsAreAllSpokenAndCounted) {
   ScratchDirectory directory;
   const auto path = directory.Path() / "two.wav";

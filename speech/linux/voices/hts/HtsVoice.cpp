@@ -132,6 +132,7 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
   voice->sampleRate_ =
       static_cast<int>(HTS_Engine_get_sampling_frequency(&voice->engine_));
   voice->framePeriod_ = HTS_Engine_get_fperiod(&voice->engine_);
+  voice->file_ = file;
   // A buffer size above 0 makes the engine pass each sample to
   // HTS_Audio_write; the value itself means nothing without a device.
   HTS_Engine_set_audio_buff_size(&voice->engine_, kPieceSamples);
@@ -139,6 +140,11 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
 }
 
 HtsVoice::~HtsVoice() { HTS_Engine_clear(&engine_); }
+
+std::shared_ptr<VoiceSynthesizer> HtsVoice::Copy() const {
+  std::string error;
+  return Load(file_, error);
+}
 
 bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
                           std::int32_t rate, Place place,
