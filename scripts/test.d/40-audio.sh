@@ -1,8 +1,8 @@
 # The Linux speech engine against a real PulseAudio server (a private one
 # with a null sink, heard through its monitor): the engine's audio tests,
-# talvoro-say speaking, the engine's and talvoro-say's first-sound
-# benchmark figures, and the engine's own
-# tests again under the thread sanitizer.
+# talvoro-say speaking, the figures of the engine's benchmark and of
+# talvoro-say's (first sound, --wav on one and four processors), and the
+# engine's own tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/audio-server.sh
@@ -13,6 +13,7 @@ trap stop_audio_server EXIT
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
 build/ci/bench/talvoro_bench_say_first_sound 5
+build/ci/bench/talvoro_bench_say_wav_speed 2
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests
