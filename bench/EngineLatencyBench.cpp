@@ -3,9 +3,9 @@
 // sink with a monitor (scripts/lib/audio-server.sh starts one): time from
 // Speak to the first sample handed to the server for a short and for a
 // 1 MiB text, how much faster than real time the engine speaks into a WAV
-// file on one core, peak memory while the long text is spoken, CPU while it
-// is paused, and how soon pause, resume and purge are heard on the sink's
-// monitor.
+// file on one core, peak memory while the long text is spoken through the
+// speech core, CPU and wake-ups while it is paused, and how soon pause, resume
+// and purge are heard on the sink's monitor.
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,14 +14,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sndfile.h>
 
+#include "speech/SpeechQueue.h"
+#include "speech/VoiceControl.h"
 #include "speech/linux/audio/testing/MonitorRecorder.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
 
@@ -129,6 +133,30 @@ long StatusKilobytes(const char* field) {
   return -1;
 }
 
+// Times the threads of this process went to sleep and were woken, per
+// second, over `span` (this thread's own sleep through it counts once).
+double WakeupsPerSecond(milliseconds span) {
+  auto count = [] {
+    long total = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+      std::ifstream status(task.path() / "status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+          total += std::atol(line.c_str() + 24);
+      }
+    }
+    return total;
+  };
+  const long before = count();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(span);
+  const long after = count();
+  return static_cast<double>(after - before - 1) /
+         (Ms(Clock::now() - start) / 1000.0);
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -233,6 +261,50 @@ Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
   return reactions;
 }
 
+// The longest silence between the first and the last sound after `from`.
+double LongestGap(const MonitorRecorder& recorder, Clock::time_point from) {
+  std::optional<Clock::time_point> lastSound;
+  double longest = 0;
+  for (const MonitorRecorder::Block& block : recorder.Blocks()) {
+    if (block.arrived < from || block.peak <= MonitorRecorder::kSoundPeak)
+      continue;
+    if (lastSound) longest = std::max(longest, Ms(block.arrived - *lastSound));
+    lastSound = block.arrived;
+  }
+  return longest;
+}
+
+// The silence between two sentences: in one text, and as two texts spoken
+// one after the other, each by a voice of its own, as the speech worker
+// speaks queued texts.
+struct TextGaps {
+  std::vector<double> inOneText, betweenTexts;
+};
+
+TextGaps MeasureTextGaps(SpeechEngine& engine, MonitorRecorder& recorder) {
+  TextGaps gaps;
+  const std::u16string twice = std::u16string(kShortText) + kShortText;
+  for (int run = 0; run < kReactionRuns; ++run) {
+    auto start = Clock::now();
+    auto voice = NewVoice(engine);
+    voice->Speak(twice.c_str());
+    WaitForState(*voice, SPRS_DONE, milliseconds(10000));
+    voice.reset();
+    std::this_thread::sleep_for(milliseconds(300));
+    gaps.inOneText.push_back(LongestGap(recorder, start));
+
+    start = Clock::now();
+    for (int text = 0; text < 2; ++text) {
+      auto own = NewVoice(engine);
+      own->Speak(kShortText);
+      WaitForState(*own, SPRS_DONE, milliseconds(10000));
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+    gaps.betweenTexts.push_back(LongestGap(recorder, start));
+  }
+  return gaps;
+}
+
 void PrintRow(const char* name, const std::vector<double>& values,
               const char* goal) {
   if (values.empty()) {
@@ -265,23 +337,27 @@ int main() {
 
   const SynthesisSpeed synthesis = MeasureSynthesisSpeed();
 
-  // Memory and CPU while the long text is spoken and then paused.
+  // Memory, CPU and wake-ups while the long text is spoken through the
+  // speech core (queue, worker, voice control), as the window speaks it,
+  // and then paused.
   const long baseline = StatusKilobytes("VmRSS:");
   std::ofstream("/proc/self/clear_refs") << "5";  // restart VmHWM
-  auto voice = NewVoice(*engine);
-  voice->Speak(longText.c_str());
-  WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000));
+  InstallSpeechEngine(engine.get());
+  QueueTextForReading(longText);
   std::this_thread::sleep_for(milliseconds(3000));
   const long peak = StatusKilobytes("VmHWM:");
-  voice->Pause();
+  const double speakingWakeups = WakeupsPerSecond(milliseconds(2000));
+  PauseSpeech();
   std::this_thread::sleep_for(milliseconds(300));
   const double cpuBefore = CpuSeconds();
   const auto wallBefore = Clock::now();
-  std::this_thread::sleep_for(milliseconds(3000));
+  const double pausedWakeups = WakeupsPerSecond(milliseconds(3000));
   const double pausedCpu =
       (CpuSeconds() - cpuBefore) / (Ms(Clock::now() - wallBefore) / 1000.0);
-  voice->Purge();
-  voice.reset();
+  ResumeSpeech();
+  StopSpeech();
+  WaitForSpeechIdle(milliseconds(5000));
+  InstallSpeechEngine(nullptr);
 
   // Recording runs only now: its own thread would count as paused CPU.
   auto recorder = MonitorRecorder::Start("", "talvoro_test.monitor", error);
@@ -290,6 +366,7 @@ int main() {
     return 1;
   }
   const Reactions reactions = MeasureReactions(*engine, *recorder);
+  const TextGaps gaps = MeasureTextGaps(*engine, *recorder);
 
   std::printf("Linux speech engine (Mei Normal, HTS Engine + PulseAudio)\n");
   PrintRow("speak -> first sample, 10 characters", shortLatency.firstSample,
@@ -312,13 +389,20 @@ int main() {
       synthesis.speechSeconds, synthesis.wallSeconds, synthesis.cpuSeconds);
   std::printf("  %-38s %7.1f MB (resident before: %.1f MB)   (goal < 150 MB)\n",
               "peak memory speaking 1 MiB", peak / 1024.0, baseline / 1024.0);
-  std::printf("  %-38s %7.2f %% of a core                (goal < 1 %%)\n",
+  std::printf("  %-38s %7.2f %% of a core                (goal <= 0.05 %%)\n",
               "CPU while paused", pausedCpu * 100.0);
+  std::printf("  %-38s %7.1f a second                  (goal <= 5)\n",
+              "wake-ups while paused, all threads", pausedWakeups);
+  std::printf("  %-38s %7.1f a second                  (the audio stream's)\n",
+              "wake-ups while speaking, all threads", speakingWakeups);
   PrintRow("speak -> sound on the sink, 10 chars", reactions.heard,
-           "heard; clauses open with 25 ms of silence");
+           "heard; a text opens with 5 ms of silence");
   PrintRow("pause -> silent on the sink", reactions.pause, "heard");
   PrintRow("resume -> sound on the sink", reactions.resume, "heard");
   PrintRow("purge -> silent on the sink", reactions.purge, "heard");
   PrintRow("sink silent at the end -> status done", reactions.done, "heard");
+  PrintRow("silence between sentences, one text", gaps.inOneText, "heard");
+  PrintRow("silence between two queued texts", gaps.betweenTexts,
+           "heard; goal: no more than in one text");
   return 0;
 }

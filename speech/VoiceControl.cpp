@@ -19,9 +19,12 @@ constexpr char16_t kOptionalAttributes[] = u"Gender=Female;";
 constexpr std::uint16_t kVolume = 100;
 
 // Longest sleep between two looks at the voice while it speaks. The engine
-// wakes the wait early when the voice changes, so this only bounds how late
-// a change that the engine does not signal is seen.
-constexpr std::chrono::milliseconds kStatusPollInterval{20};
+// wakes the wait when the voice finishes (and the Linux engine on every
+// change), and the first look, right after Speak, already sees the queued
+// stream that makes `speaking` 1; so this only spaces the looks at a voice
+// whose status calls fail, and keeps a long or paused text at two wakes a
+// second.
+constexpr std::chrono::milliseconds kStatusPollInterval{500};
 
 // A voice whose every status call has failed for this long is given up: it
 // is purged and the text ends, so that a broken runtime cannot hold the

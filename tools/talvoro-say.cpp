@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -14,19 +15,26 @@
 #include "TalvoroVersion.h"
 #include "common/WideText.h"
 #include "speech/TextCleaning.h"
-#include "speech/linux/data/DataFileCheck.h"
-#include "speech/linux/engine/LinuxSpeechEngine.h"
 #include "substitution/ApplySubstitutions.h"
-#include "tools/ProsodyOutput.h"
-#include "tools/Speaking.h"
+#include "tools/SpeechCommands.h"
 #include "tools/SubstitutionTableFile.h"
 #include "tools/TextIo.h"
 #include "tools/UserDictionaryCommands.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kExitOutOfMemory = 5;
+
+// The speech module, loaded on first need; null after a message when it
+// cannot be.
+const SpeechCommands* Speech() {
+  std::string error;
+  const SpeechCommands* commands = LoadSpeechCommands(error);
+  if (commands == nullptr)
+    std::cerr << "talvoro-say: cannot load the speech engine: " << error
+              << '\n';
+  return commands;
+}
 
 struct Options {
   bool print = false;
@@ -72,48 +80,6 @@ std::u16string InputText(const Options& options, TextEncoding encoding) {
     joined += word;
   }
   return Utf8ToUtf16(joined);
-}
-
-// Ends what was written to standard output: 0, or 1 with a message when it
-// could not be written (a full disk, a closed pipe).
-int FinishOutput() {
-  std::cout.flush();
-  if (std::cout) return 0;
-  std::cerr << "talvoro-say: cannot write to standard output\n";
-  return 1;
-}
-
-int ListVoices() {
-  const std::vector<LinuxVoiceDescription> voices = ListLinuxVoices();
-  if (voices.empty()) {
-    std::string error;
-    CheckLinuxSpeech(error);
-    std::cerr << "talvoro-say: no voice: " << error << '\n';
-    return kExitSpeechUnavailable;
-  }
-  for (const LinuxVoiceDescription& voice : voices)
-    std::cout << voice.id << '\t' << voice.attributes << '\n';
-  return FinishOutput();
-}
-
-int PrintReading(std::u16string text) {
-  CleanSpeechText(text);  // as voice control cleans it before speaking
-  std::string reading, error;
-  if (!ReadForSpeech(text, reading, error)) {
-    std::cerr << "talvoro-say: cannot read the text: " << error << '\n';
-    return kExitSpeechUnavailable;
-  }
-  std::cout << reading;
-  return FinishOutput();
-}
-
-int PrintProsody(const std::u16string& text) {
-  std::string error;
-  if (!WriteProsody(text, std::cout, error)) {
-    std::cerr << "talvoro-say: cannot read the text: " << error << '\n';
-    return kExitSpeechUnavailable;
-  }
-  return FinishOutput();
 }
 
 int PrintText(std::u16string text, const Options& options,
@@ -216,9 +182,10 @@ int main(int argc, char** argv) try {
     return kExitUsage;
   }
 
-  SetDataProblemHandler([](const std::string& message) {
-    std::cerr << "talvoro-say: " << message << '\n';
-  });
+  // Only a text rewrite needs no speech engine; the other commands load it
+  // while the text is read.
+  std::shared_future<const SpeechCommands*> module;
+  if (!options.print) module = std::async(std::launch::async, Speech).share();
   if (dictionary.Given()) {
     if (dictionary.Count() > 1 || options.print || options.reading ||
         options.prosody || options.voices || !options.words.empty()) {
@@ -226,19 +193,16 @@ int main(int argc, char** argv) try {
                    "no other command\n";
       return kExitUsage;
     }
-    return RunDictionaryCommand(dictionary);
+    return module.get() ? module.get()->dictionary(dictionary)
+                        : kExitSpeechUnavailable;
   }
-  if (options.voices) return ListVoices();
+  if (options.voices) {
+    return module.get() ? module.get()->listVoices() : kExitSpeechUnavailable;
+  }
   if (!options.voice.empty() && !options.print && !options.reading &&
-      !options.prosody && !LinuxVoiceExists(options.voice)) {
-    std::string error;
-    if (!CheckLinuxSpeech(error)) {
-      std::cerr << "talvoro-say: cannot speak: " << error << '\n';
-      return kExitSpeechUnavailable;
-    }
-    std::cerr << "talvoro-say: no voice named \"" << options.voice
-              << "\"; --voices lists them\n";
-    return kExitUsage;
+      !options.prosody) {
+    if (!module.get()) return kExitSpeechUnavailable;
+    if (const int code = module.get()->checkVoice(options.voice)) return code;
   }
 
   bool tableFailed = false;
@@ -253,8 +217,10 @@ int main(int argc, char** argv) try {
   if (table) text = ApplySubstitutions(text, *table);
 
   if (options.print) return PrintText(std::move(text), options, encoding);
-  if (options.reading) return PrintReading(std::move(text));
-  if (options.prosody) return PrintProsody(text);
+  const SpeechCommands* speech = module.get();
+  if (speech == nullptr) return kExitSpeechUnavailable;
+  if (options.reading) return speech->printReading(std::move(text));
+  if (options.prosody) return speech->printProsody(text);
 
   SpeakRequest request;
   request.text = std::move(text);
@@ -263,7 +229,7 @@ int main(int argc, char** argv) try {
   request.engine.preferredVoice = options.voice;
   request.engine.volume = options.volume;
   request.engine.applicationName = "talvoro-say";
-  return SpeakThroughCore(request);
+  return speech->speak(request);
 } catch (const std::bad_alloc&) {
   std::cerr << "talvoro-say: not enough memory\n";
   return kExitOutOfMemory;

@@ -1,8 +1,9 @@
 # The Linux speech engine against a real PulseAudio server (a private one
 # with a null sink, heard through its monitor): the engine's audio tests,
 # talvoro-say speaking, the Speech Dispatcher module through a private
-# speech-dispatcher, the engine's and the module's benchmark figures, and
-# the engine's own tests again under the thread sanitizer.
+# speech-dispatcher, the figures of the engine's, the module's and
+# talvoro-say's benchmarks (first sound, --wav on one and four processors),
+# and the engine's own tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/test-home.sh
@@ -14,6 +15,8 @@ trap stop_audio_server EXIT
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
 build/ci/bench/talvoro_bench_speechd_module
+build/ci/bench/talvoro_bench_say_first_sound 5
+build/ci/bench/talvoro_bench_say_wav_speed 2
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests

@@ -48,6 +48,7 @@ PulsePlayer::PulsePlayer(PlaybackSource& source, std::uint64_t id,
   if (connected) {
     timer_ = pa_context_rttime_new(
         context_, pa_rtclock_now() + kCheckIntervalUs, OnTimer, this);
+    timerArmed_ = timer_ != nullptr;
     started_ = pa_threaded_mainloop_start(loop_) >= 0;
   }
   if (!started_) {
@@ -93,6 +94,7 @@ void PulsePlayer::SetPaused(bool paused) {
     if (!paused) {
       lastProgress_ = Clock::now();
       WriteWaiting();
+      WatchProgress();
     }
   }
   pa_threaded_mainloop_unlock(loop_);
@@ -192,6 +194,7 @@ void PulsePlayer::WriteWaiting() {
     if (pulled.allPulled) return FinishPlayback(pulled.mark);
     if (room == 0) {
       backlogged_ = true;  // the server's buffer is full; it asks again
+      WatchProgress();
       return;
     }
     if (pulled.count < room) return;  // the source kicks when it has more
@@ -206,6 +209,7 @@ void PulsePlayer::FinishPlayback(std::uint64_t mark) {
     ++pendingDrains_;
     wroteSinceDrain_ = false;
     drainMark_ = mark;
+    WatchProgress();
   } else if (pendingDrains_ > 0) {
     drainMark_ = mark;  // reported when the drain under way completes
   } else {
@@ -221,13 +225,32 @@ void PulsePlayer::OnDrained(pa_stream*, int, void* self) {
     player->source_.PlayedOut(player->drainMark_);
 }
 
-void PulsePlayer::OnTimer(pa_mainloop_api*, pa_time_event* event,
+void PulsePlayer::OnTimer(pa_mainloop_api*, pa_time_event*,
                           const struct timeval*, void* self) {
   auto* player = static_cast<PulsePlayer*>(self);
+  player->timerArmed_ = false;  // a time event fires once
   player->CheckProgress();
-  if (!player->failed_)
-    pa_context_rttime_restart(player->context_, event,
-                              pa_rtclock_now() + kCheckIntervalUs);
+  if (player->WaitingOnServer()) player->ArmTimer();
+}
+
+bool PulsePlayer::WaitingOnServer() const {
+  return !ready_ || (!paused_ && (backlogged_ || pendingDrains_ > 0));
+}
+
+// The timer runs only while something is awaited from the server, so that
+// a paused or idle player does not wake.
+void PulsePlayer::WatchProgress() {
+  if (timerArmed_ || !WaitingOnServer()) return;
+  // Nothing was awaited until now: the wait starts here.
+  if (ready_) lastProgress_ = Clock::now();
+  ArmTimer();
+}
+
+void PulsePlayer::ArmTimer() {
+  if (failed_ || timer_ == nullptr) return;
+  timerArmed_ = true;
+  pa_context_rttime_restart(context_, timer_,
+                            pa_rtclock_now() + kCheckIntervalUs);
 }
 
 void PulsePlayer::CheckProgress() {
@@ -237,8 +260,7 @@ void PulsePlayer::CheckProgress() {
       Fail("the audio server did not answer");
     return;
   }
-  const bool waitingOnServer = backlogged_ || pendingDrains_ > 0;
-  if (!paused_ && waitingOnServer && now - lastProgress_ > kStallTimeout)
+  if (WaitingOnServer() && now - lastProgress_ > kStallTimeout)
     Fail("the audio server stopped taking audio");
 }
 

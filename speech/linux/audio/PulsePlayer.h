@@ -52,6 +52,9 @@ class PulsePlayer final : public AudioPlayer {
   void WriteWaiting();
   void FinishPlayback(std::uint64_t mark);
   void CheckProgress();
+  bool WaitingOnServer() const;
+  void WatchProgress();
+  void ArmTimer();
   void Fail(const std::string& reason);
   // Why the server connection ended, from libpulse.
   std::string ContextError() const;
@@ -64,6 +67,7 @@ class PulsePlayer final : public AudioPlayer {
   pa_stream* stream_ = nullptr;
   pa_time_event* timer_ = nullptr;
   bool started_ = false;
+  bool timerArmed_ = false;
 
   std::atomic<bool> failed_{false};
   bool connected_ = false;  // the context has been ready

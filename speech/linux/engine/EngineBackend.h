@@ -10,22 +10,19 @@
 
 #include "speech/linux/audio/WavOutput.h"
 #include "speech/linux/engine/LinuxSpeechEngine.h"
-#include "speech/linux/engine/VoiceCatalog.h"
+#include "speech/linux/engine/VoiceSet.h"
 #include "speech/linux/reading/JapaneseReading.h"
 
 struct EngineBackend {
   LinuxEngineOptions options;
-  std::vector<CatalogVoice> voices;  // never empty
-  int preferredVoice = -1;           // index into voices, or -1
+  std::shared_ptr<VoiceSet> voices;
+  std::string preferredVoice;  // its id, or empty
+  // The voice spoken with until SetVoice chooses another; loaded.
+  std::shared_ptr<VoiceSynthesizer> defaultVoice;
   std::shared_ptr<WavFile> wavFile;  // null: the audio server
   int wavSampleRate = 0;             // the file's rate, when there is one
 
   // The reading step is not thread-safe; voices take turns.
   std::mutex readerMutex;
   std::unique_ptr<JapaneseReader> reader;
-
-  // The voice spoken with until SetVoice chooses another.
-  const CatalogVoice& DefaultVoice() const {
-    return voices[preferredVoice >= 0 ? preferredVoice : 0];
-  }
 };

@@ -15,34 +15,27 @@
 #include "speech/linux/engine/LinuxVoice.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/reading/ReadingClauses.h"
-#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
-#include "speech/linux/voices/espeak/EspeakVoice.h"
 
 namespace {
 
 // espeak-ng's own rate, used for a WAV file made while no voice can speak.
 constexpr int kFallbackSampleRate = 22050;
 
-// The HTS voices of `folder`, loaded the first time the folder is asked
+void ReportToStandardError(const std::string& message) {
+  std::cerr << "talvoro: " << message << '\n';
+}
+
+// The HTS voices of `folder`, listed the first time the folder is asked
 // for and kept for the rest of the process (as espeak-ng's state is), so
-// that their problems are told once.
-std::vector<CatalogVoice> HtsVoicesIn(
-    const std::string& folder,
-    const std::function<void(const std::string&)>& onProblem) {
+// that each is loaded once and its problems are told once.
+std::vector<CatalogVoice> HtsVoicesIn(const std::string& folder,
+                                      const VoiceLoader::Report& report) {
   static std::mutex mutex;
-  static std::map<std::string, std::vector<CatalogVoice>> loaded;
+  static std::map<std::string, std::vector<CatalogVoice>> listed;
   std::lock_guard<std::mutex> lock(mutex);
-  auto found = loaded.find(folder);
-  if (found == loaded.end()) {
-    const auto report = [&](const std::string& message) {
-      if (onProblem) {
-        onProblem(message);
-      } else {
-        std::cerr << "talvoro: " << message << '\n';
-      }
-    };
-    found = loaded.emplace(folder, LoadHtsVoiceCatalog(folder, report)).first;
-  }
+  auto found = listed.find(folder);
+  if (found == listed.end())
+    found = listed.emplace(folder, LoadHtsVoiceCatalog(folder, report)).first;
   return found->second;
 }
 
@@ -51,24 +44,13 @@ std::string VoiceFolder(const LinuxEngineOptions& options) {
                                      : options.voiceFolder;
 }
 
-// Every voice the engine offers: the HTS voices, then espeak-ng's (none
-// when espeak-ng cannot start; `espeakError` then says why).
-std::vector<CatalogVoice> EngineVoices(const LinuxEngineOptions& options,
-                                       std::string& espeakError) {
-  std::vector<CatalogVoice> voices =
-      HtsVoicesIn(VoiceFolder(options), options.onVoiceProblem);
-  if (EspeakSynthesizer* espeak = EspeakSynthesizer::Instance(espeakError)) {
-    for (CatalogVoice voice : espeak->Voices()) {
-      voice.synthesizer = std::make_shared<EspeakVoice>(*espeak, voice.id);
-      voices.push_back(std::move(voice));
-    }
-  }
-  return voices;
-}
-
-std::vector<CatalogVoice> EngineVoices(const LinuxEngineOptions& options) {
-  std::string ignored;
-  return EngineVoices(options, ignored);
+// The voices an engine made with `options` offers; nothing is loaded yet.
+std::shared_ptr<VoiceSet> EngineVoices(const LinuxEngineOptions& options) {
+  const VoiceLoader::Report report =
+      options.onVoiceProblem ? options.onVoiceProblem
+                             : VoiceLoader::Report(ReportToStandardError);
+  return std::make_shared<VoiceSet>(HtsVoicesIn(VoiceFolder(options), report),
+                                    report);
 }
 
 char16_t FoldAsciiCase(char16_t unit) {
@@ -88,18 +70,74 @@ bool IsVoiceCategoryId(const char16_t* id) {
                     });
 }
 
+bool CarriesAll(const TokenAttributes& token, std::u16string_view wanted) {
+  const TokenAttributes list = ParseTokenAttributes(wanted);
+  return std::all_of(list.begin(), list.end(), [&](const TokenAttribute& a) {
+    return CarriesAttribute(token, a);
+  });
+}
+
+// `voices` in the order of an enumeration: those carrying `required`,
+// ranked by `optional`, the preferred voice first whenever it qualifies.
+std::vector<CatalogVoice> OrderForEnumeration(
+    const std::vector<CatalogVoice>& voices, const std::u16string& required,
+    const std::u16string& optional, const std::string& preferredId) {
+  std::vector<TokenAttributes> attributes;
+  for (const CatalogVoice& voice : voices)
+    attributes.push_back(voice.attributes);
+  std::vector<std::size_t> order =
+      OrderMatchingTokens(attributes, required, optional);
+  const auto preferred =
+      std::find_if(order.begin(), order.end(),
+                   [&](std::size_t i) { return voices[i].id == preferredId; });
+  if (preferred != order.end())
+    std::rotate(order.begin(), preferred, preferred + 1);
+  std::vector<CatalogVoice> listed;
+  for (std::size_t index : order) listed.push_back(voices[index]);
+  return listed;
+}
+
+// The tokens of one enumeration. Until espeak-ng has been set up, only the
+// leading HTS voices that carry every optional attribute are known to lead
+// the list (espeak-ng's come after them in catalogue order and cannot rank
+// higher); asking for a token past them sets espeak-ng up and orders the
+// whole list.
 class LinuxTokenEnum final : public EngineTokenEnum {
  public:
-  explicit LinuxTokenEnum(std::vector<CatalogVoice> voices)
-      : voices_(std::move(voices)) {}
+  LinuxTokenEnum(std::shared_ptr<EngineBackend> backend,
+                 std::u16string required, std::u16string optional)
+      : backend_(std::move(backend)),
+        required_(std::move(required)),
+        optional_(std::move(optional)) {
+    bool complete = false;
+    voices_ = OrderForEnumeration(backend_->voices->Known(complete), required_,
+                                  optional_, backend_->preferredVoice);
+    if (complete) return;
+    const auto leading = std::find_if(
+        voices_.begin(), voices_.end(), [&](const CatalogVoice& v) {
+          return v.id != backend_->preferredVoice &&
+                 !CarriesAll(v.attributes, optional_);
+        });
+    voices_.erase(leading, voices_.end());
+    partial_ = true;
+  }
 
   std::unique_ptr<EngineToken> Item(std::uint32_t index) override {
+    if (index >= voices_.size() && partial_) {
+      voices_ = OrderForEnumeration(backend_->voices->All(), required_,
+                                    optional_, backend_->preferredVoice);
+      partial_ = false;
+    }
     if (index >= voices_.size()) return nullptr;
     return std::make_unique<LinuxVoiceToken>(voices_[index]);
   }
 
  private:
+  std::shared_ptr<EngineBackend> backend_;
+  const std::u16string required_;
+  const std::u16string optional_;
   std::vector<CatalogVoice> voices_;
+  bool partial_ = false;
 };
 
 class LinuxTokenCategory final : public EngineTokenCategory {
@@ -116,20 +154,8 @@ class LinuxTokenCategory final : public EngineTokenCategory {
   std::unique_ptr<EngineTokenEnum> EnumTokens(
       const char16_t* required, const char16_t* optional) override {
     if (!known_) return nullptr;  // as for a category that was never set
-    std::vector<TokenAttributes> attributes;
-    for (const CatalogVoice& voice : backend_->voices)
-      attributes.push_back(voice.attributes);
-    std::vector<std::size_t> order = OrderMatchingTokens(
-        attributes, required ? required : u"", optional ? optional : u"");
-    // The voice chosen by the user goes first whenever it qualifies.
-    const auto preferred =
-        std::find(order.begin(), order.end(),
-                  static_cast<std::size_t>(backend_->preferredVoice));
-    if (preferred != order.end())
-      std::rotate(order.begin(), preferred, preferred + 1);
-    std::vector<CatalogVoice> listed;
-    for (std::size_t index : order) listed.push_back(backend_->voices[index]);
-    return std::make_unique<LinuxTokenEnum>(std::move(listed));
+    return std::make_unique<LinuxTokenEnum>(backend_, required ? required : u"",
+                                            optional ? optional : u"");
   }
 
  private:
@@ -139,13 +165,17 @@ class LinuxTokenCategory final : public EngineTokenCategory {
 
 class LinuxSpeechEngine final : public SpeechEngine {
  public:
-  // `voices` may still be loading: the engine waits for them when it first
-  // needs them.
+  // `defaultVoice`, when given, is the loaded voice the engine starts with
+  // (the WAV file's); otherwise the preferred voice, or the first, is
+  // loaded when the engine is set up.
   LinuxSpeechEngine(const LinuxEngineOptions& options,
-                    std::shared_future<std::vector<CatalogVoice>> voices,
+                    std::shared_ptr<VoiceSet> voices, std::string preferred,
+                    std::shared_ptr<VoiceSynthesizer> defaultVoice,
                     std::shared_ptr<WavFile> wavFile, int wavSampleRate)
       : options_(options),
         voices_(std::move(voices)),
+        preferred_(std::move(preferred)),
+        defaultVoice_(std::move(defaultVoice)),
         wavFile_(std::move(wavFile)),
         wavSampleRate_(wavSampleRate) {
     if (options_.setUpInBackground)
@@ -173,27 +203,48 @@ class LinuxSpeechEngine final : public SpeechEngine {
     return std::make_unique<LinuxTokenCategory>(std::move(backend));
   }
 
+  // Sets the engine up now; false, with `error`, when it cannot speak.
+  bool SetUp(std::string& error) {
+    if (Backend()) return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    error = setUpError_;
+    return false;
+  }
+
  private:
-  // Set up on first use; a missing dictionary is looked for again next
-  // time, so that installing it needs no restart.
+  // Set up on first use: the dictionary and the voice that speaks first. A
+  // missing dictionary is looked for again next time, so that installing
+  // it needs no restart.
   std::shared_ptr<EngineBackend> Backend() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (backend_) return backend_;
-    if (voices_.get().empty()) return nullptr;
-    std::string error;
-    std::unique_ptr<JapaneseReader> reader = JapaneseReader::Create(error);
+    // The voice loads while the dictionary opens.
+    std::future<std::shared_ptr<VoiceSynthesizer>> loading;
+    if (!defaultVoice_) {
+      loading = std::async(std::launch::async,
+                           [this] { return voices_->Load(preferred_); });
+    }
+    std::string readerError;
+    std::unique_ptr<JapaneseReader> reader =
+        JapaneseReader::Create(readerError);
+    std::shared_ptr<VoiceSynthesizer> defaultVoice =
+        defaultVoice_ ? defaultVoice_ : loading.get();
+    if (!defaultVoice) {
+      setUpError_ = "no voice: no HTS voice in " + VoiceFolder(options_) +
+                    ", and " + voices_->EspeakProblem();
+      return nullptr;
+    }
     if (!reader) {
-      ReportDataProblem(error);  // once, however often it is tried again
+      setUpError_ = readerError;
+      ReportDataProblem(readerError);  // once, however often it is tried
       return nullptr;
     }
     auto backend = std::make_shared<EngineBackend>();
     backend->options = options_;
     backend->options.volume = std::clamp(options_.volume, 0, 100);
-    backend->voices = voices_.get();
-    backend->preferredVoice =
-        options_.preferredVoice.empty()
-            ? -1
-            : FindCatalogVoice(backend->voices, options_.preferredVoice);
+    backend->voices = voices_;
+    backend->preferredVoice = preferred_;
+    backend->defaultVoice = std::move(defaultVoice);
     backend->wavFile = wavFile_;
     backend->wavSampleRate = wavSampleRate_;
     backend->reader = std::move(reader);
@@ -202,11 +253,14 @@ class LinuxSpeechEngine final : public SpeechEngine {
   }
 
   const LinuxEngineOptions options_;
-  const std::shared_future<std::vector<CatalogVoice>> voices_;
+  const std::shared_ptr<VoiceSet> voices_;
+  const std::string preferred_;
+  const std::shared_ptr<VoiceSynthesizer> defaultVoice_;
   const std::shared_ptr<WavFile> wavFile_;
   const int wavSampleRate_;
   std::mutex mutex_;  // held while the backend is set up
   std::shared_ptr<EngineBackend> backend_;
+  std::string setUpError_;
   std::thread setUp_;  // started once every other member exists
 };
 
@@ -215,52 +269,52 @@ class LinuxSpeechEngine final : public SpeechEngine {
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error) {
   if (options.onDataProblem) SetDataProblemHandler(options.onDataProblem);
-  if (options.wavPath.empty() && options.preferredVoice.empty()) {
-    // Nothing to decide now: the voices (some 70 ms of checking and loading)
-    // load while the program starts.
-    std::shared_future<std::vector<CatalogVoice>> voices =
-        std::async(std::launch::async, [options] {
-          return EngineVoices(options);
-        }).share();
-    return std::make_unique<LinuxSpeechEngine>(options, std::move(voices),
-                                               nullptr, 0);
-  }
-  std::vector<CatalogVoice> voices = EngineVoices(options);
-  int starting = voices.empty() ? -1 : 0;
-  if (!voices.empty() && !options.preferredVoice.empty()) {
-    starting = FindCatalogVoice(voices, options.preferredVoice);
-    if (starting < 0) {
+  std::shared_ptr<VoiceSet> voices = EngineVoices(options);
+  std::string preferred;
+  if (!options.preferredVoice.empty()) {
+    preferred = voices->Find(options.preferredVoice);
+    if (preferred.empty() && !voices->All().empty()) {
       error = "no voice named \"" + options.preferredVoice + "\"";
       return nullptr;
     }
   }
+  std::shared_ptr<VoiceSynthesizer> defaultVoice;
   std::shared_ptr<WavFile> wavFile;
   int wavRate = 0;
   if (!options.wavPath.empty()) {
-    wavRate = starting >= 0 ? voices[starting].synthesizer->SampleRate()
-                            : kFallbackSampleRate;
+    // The file is written at the rate of the voice that starts.
+    defaultVoice = voices->Load(preferred);
+    wavRate = defaultVoice ? defaultVoice->SampleRate() : kFallbackSampleRate;
     wavFile = WavFile::Create(options.wavPath, wavRate, error);
     if (!wavFile) return nullptr;
   }
-  std::promise<std::vector<CatalogVoice>> ready;
-  ready.set_value(std::move(voices));
   return std::make_unique<LinuxSpeechEngine>(
-      options, ready.get_future().share(), std::move(wavFile), wavRate);
+      options, std::move(voices), std::move(preferred), std::move(defaultVoice),
+      std::move(wavFile), wavRate);
+}
+
+bool SetUpLinuxSpeechEngine(SpeechEngine& engine, std::string& error) {
+  auto* ours = dynamic_cast<LinuxSpeechEngine*>(&engine);
+  if (ours == nullptr) {
+    error = "not the Linux speech engine";
+    return false;
+  }
+  return ours->SetUp(error);
 }
 
 bool CheckLinuxSpeech(std::string& error) {
-  std::string espeakError;
-  if (EngineVoices(LinuxEngineOptions{}, espeakError).empty()) {
-    error = "no voice: no HTS voice in " + VoiceFolder(LinuxEngineOptions{}) +
-            ", and " + espeakError;
-    return false;
-  }
-  return JapaneseReader::Create(error) != nullptr;
+  std::string ignored;
+  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, ignored);
+  return engine && SetUpLinuxSpeechEngine(*engine, error);
 }
 
 std::vector<LinuxVoiceDescription> ListLinuxVoices() {
+  const std::shared_ptr<VoiceSet> set = EngineVoices(LinuxEngineOptions{});
+  // Each voice is loaded, so that one that cannot speak is told and left
+  // out of the list.
+  for (const CatalogVoice& voice : set->All()) set->Load(voice.id);
   std::vector<LinuxVoiceDescription> voices;
-  for (const CatalogVoice& voice : EngineVoices(LinuxEngineOptions{})) {
+  for (const CatalogVoice& voice : set->All()) {
     voices.push_back(
         {voice.id, utf8::utf16to8(FormatTokenAttributes(voice.attributes))});
   }
@@ -268,7 +322,7 @@ std::vector<LinuxVoiceDescription> ListLinuxVoices() {
 }
 
 bool LinuxVoiceExists(const std::string& name) {
-  return FindCatalogVoice(EngineVoices(LinuxEngineOptions{}), name) >= 0;
+  return !EngineVoices(LinuxEngineOptions{})->Find(name).empty();
 }
 
 bool ReadForSpeech(std::u16string_view text, std::string& reading,

@@ -35,16 +35,21 @@ struct LinuxEngineOptions {
   // sample rate of the voice the engine starts with) instead of being
   // played; every voice of the engine appends to it.
   std::string wavPath;
+  // With wavPath: the threads that synthesise clauses side by side (an HTS
+  // voice's; the file is the same byte for byte); 0: one for each processor
+  // the process may run on.
+  int wavThreads = 0;
   // Non-empty: this voice (its Name attribute or its id, e.g. "mei_happy"
   // or "ja+f3") is listed first among the voices that match, and speaks
   // until SetVoice chooses another.
   std::string preferredVoice;
   // The folder of the HTS voices; empty: "voices" in the data folder.
   std::string voiceFolder;
-  // Told once, when the voice folder is first looked at, of each HTS voice
-  // file that is missing, truncated or damaged (those voices are left out);
-  // empty: the message goes to standard error. May be called on a thread
-  // of the engine's.
+  // Told once of each HTS voice file that is missing (when the voice folder
+  // is first looked at), truncated or damaged (when the voice is first
+  // used: the next voice speaks instead); those voices are left out. Empty:
+  // the message goes to standard error. May be called on a thread of the
+  // engine's.
   std::function<void(const std::string& message)> onVoiceProblem;
   // Told once of each data file that is missing or damaged, naming it: one
   // the reading step goes on without (emoji names, loanwords, corrections;
@@ -65,6 +70,9 @@ struct LinuxEngineOptions {
   // once; the first voice or token category made waits for it. Otherwise
   // that happens on first use.
   bool setUpInBackground = false;
+  // Told, as a text is synthesised, how many units of it are done and how
+  // many it has (after each clause). Runs on a thread of the engine.
+  std::function<void(std::size_t done, std::size_t size)> onProgress;
   // Called when the output breaks down (no audio server, the server went
   // away or stopped taking audio, the WAV file could not be written), with
   // a message; the text in progress then ends. Runs on a thread of the
@@ -84,6 +92,12 @@ struct LinuxEngineOptions {
 // queued texts drain silently.
 std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     const LinuxEngineOptions& options, std::string& error);
+
+// Sets `engine` (made by CreateLinuxSpeechEngine) up now: the dictionary
+// and the voice that speaks first, nothing else. False, with `error` saying
+// what is missing, when it cannot speak; the engine is still usable and
+// tries again on first use.
+bool SetUpLinuxSpeechEngine(SpeechEngine& engine, std::string& error);
 
 // Whether the engine can speak here: true, or false with `error` saying
 // what is missing (the dictionary, or any voice: neither an HTS voice nor

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "common/WideText.h"
 #include "speech/linux/audio/PulsePlayer.h"
 #include "speech/linux/audio/SampleRateConverter.h"
+#include "speech/linux/engine/ClausePool.h"
 #include "speech/linux/engine/EngineBackend.h"
 #include "speech/linux/engine/LinuxVoiceToken.h"
 #include "speech/linux/reading/ReadingClauses.h"
 
 namespace {
 
+// A first clause longer than this is cut at a phrase boundary, so that its
+// sound starts before the whole sentence is read and its durations and
+// pitch are worked out (some 0.6 ms a character with Mei).
+constexpr std::size_t kQuickStartUnits = 40;
 // Synthesised audio kept ahead of the player.
 constexpr int kRingSeconds = 3;
 // The synthesiser waits for this much room before it goes on, so that it
@@ -34,8 +40,11 @@ thread_local SeenStatus t_seenStatus;
 LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
     : backend_(std::move(backend)),
       serial_(g_nextVoiceSerial++),
+      wavThreads_(backend_->wavFile
+                      ? ClausePoolThreads(backend_->options.wavThreads)
+                      : 1),
       ring_(0),
-      voice_(backend_->DefaultVoice().synthesizer) {
+      voice_(backend_->defaultVoice) {
   SetOutputRateLocked(backend_->wavFile ? backend_->wavSampleRate
                                         : voice_->SampleRate());
   EnsurePlayer();  // connecting now keeps it off the first text's latency
@@ -74,12 +83,17 @@ void LinuxVoice::SetPitch(double halfTones) {
 void LinuxVoice::SetVoice(EngineToken& token) {
   // A token of another engine names nothing here.
   const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
-  if (ours == nullptr || !ours->Voice().synthesizer) return;
+  if (ours == nullptr) return;
+  // Loaded now if it is its first use; one that cannot be loaded gives way
+  // to the next voice.
+  std::shared_ptr<VoiceSynthesizer> chosen =
+      backend_->voices->Load(ours->Voice().id);
+  if (!chosen) return;
   {
     std::lock_guard<std::mutex> playerLock(playerMutex_);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      voice_ = ours->Voice().synthesizer;
+      voice_ = std::move(chosen);
       const int rate = voice_->SampleRate();
       const bool idle =
           texts_.empty() && ring_.Empty() && runningState_ == SPRS_DONE;
@@ -234,7 +248,8 @@ PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
       runningState_ = SPRS_IS_SPEAKING;
       ChangedLocked();
     }
-    space_.notify_one();
+    // Only once the room it waits for is there: it sleeps meanwhile.
+    if (ring_.Space() >= spaceWanted_) space_.notify_one();
   }
   if (count < max) playerHungry_ = true;
   if ((count > 0 || lastPulled_ != playedBefore) &&
@@ -288,19 +303,52 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
     std::lock_guard<std::mutex> lock(backend_->readerMutex);
     return backend_->reader->ReadingCuts(window);
   };
-  ForEachReadingClause(text, cutsOf, [&](std::u16string_view clause) {
-    return SynthesizeClause(clause, generation);
-  });
+  TextRun run{generation, nullptr, text.size(), 0};
+  // Each clause waits for the next to be cut, so that the last one is
+  // known: its closing pause is cut short, as the first one's opening, and
+  // as both where a long first sentence was cut in two.
+  std::optional<std::u16string_view> waiting;
+  bool opens = true, continues = false;
+  const bool complete = ForEachSpokenClause(
+      text, cutsOf, kQuickStartUnits,
+      [&](std::u16string_view clause, bool clauseContinues) {
+        bool goOn = true;
+        if (waiting) {
+          goOn = SynthesizeClause(*waiting, {opens, continues}, run);
+          run.done = static_cast<std::size_t>(clause.data() - text.data());
+          if (backend_->options.onProgress)
+            backend_->options.onProgress(run.done, run.size);
+          opens = continues;
+        }
+        waiting = clause;
+        continues = clauseContinues;
+        return goOn;
+      });
+  if (complete && waiting && SynthesizeClause(*waiting, {opens, true}, run))
+    FinishPool(run);
 }
 
-bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
-                                  std::uint64_t generation) {
+VoiceSynthesizer::SampleSink LinuxVoice::Pusher(std::uint64_t generation) {
+  return [this, generation](const std::int16_t* samples, std::size_t count) {
+    return PushSamples(samples, count, generation);
+  };
+}
+
+bool LinuxVoice::FinishPool(TextRun& run) {
+  if (!run.pool) return true;
+  const bool finished = run.pool->Finish(Pusher(run.generation));
+  run.pool.reset();
+  return finished;
+}
+
+bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
+                                  TextRun& run) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   SynthesisSettings settings;
   int outputRate;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closing_ || generation != generation_) return false;
+    if (closing_ || run.generation != generation_) return false;
     synthesizer = voice_;
     settings = {rate_, halfTones_};
     outputRate = outputRate_;
@@ -317,23 +365,32 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause,
     }
   }
   if (reading.empty()) return true;
-  const VoiceSynthesizer::SampleSink push = [&](const std::int16_t* samples,
-                                                std::size_t count) {
-    return PushSamples(samples, count, generation);
-  };
-  if (synthesizer->SampleRate() == outputRate) {
-    synthesizer->Synthesize(reading, settings, push);
+  const VoiceSynthesizer::SampleSink push = Pusher(run.generation);
+  // Into a file, an HTS voice makes its clauses on every core.
+  const bool parallel =
+      backend_->wavFile && wavThreads_ > 1 &&
+      synthesizer->SampleRate() == outputRate &&
+      synthesizer->Takes() == VoiceSynthesizer::Reading::kFullContextLabels;
+  if (run.pool && (!parallel || run.pool->Voice() != synthesizer.get()) &&
+      !FinishPool(run))
+    return false;
+  if (parallel) {
+    if (!run.pool)
+      run.pool = std::make_unique<ClausePool>(synthesizer, wavThreads_);
+    if (!run.pool->Add(std::move(reading), settings, place, push)) return false;
+  } else if (synthesizer->SampleRate() == outputRate) {
+    synthesizer->Synthesize(reading, settings, place, push);
   } else {
     SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
     if (synthesizer->Synthesize(
-            reading, settings,
+            reading, settings, place,
             [&](const std::int16_t* samples, std::size_t count) {
               return converter.Write(samples, count);
             }))
       converter.Finish();
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  return !closing_ && generation == generation_;
+  return !closing_ && run.generation == generation_;
 }
 
 bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
@@ -343,10 +400,16 @@ bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
     {
       std::unique_lock<std::mutex> lock(mutex_);
       const std::size_t capacity = ring_.Space() + ring_.Size();
-      const std::size_t room = std::min(count, capacity / kRefillDivisor);
+      // A full ring is refilled in large steps, not piece by piece.
+      const std::size_t room =
+          ring_.Space() >= count
+              ? count
+              : std::min(capacity, std::max(count, capacity / kRefillDivisor));
+      spaceWanted_ = room;
       space_.wait(lock, [&] {
         return closing_ || generation != generation_ || ring_.Space() >= room;
       });
+      spaceWanted_ = 0;
       if (closing_ || generation != generation_) return false;
       const std::size_t written = ring_.Write(samples, count);
       pushedTotal_ += written;

@@ -31,6 +31,7 @@
 #include "speech/linux/voices/VoiceSynthesizer.h"
 
 struct EngineBackend;
+class ClausePool;
 
 class LinuxVoice final : public EngineVoice, private PlaybackSource {
  public:
@@ -67,8 +68,20 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   // The output is opened at `rate`; the ring holds a few seconds of it.
   void SetOutputRateLocked(int rate);
   void SynthesizerThread();
+  // One text on its way through the synthesiser: its clauses go to a pool
+  // of threads while they are written into a file.
+  struct TextRun {
+    std::uint64_t generation;
+    std::unique_ptr<ClausePool> pool;
+    std::size_t size;  // of the text, in units
+    std::size_t done;  // units of it synthesised or handed to the pool
+  };
   void SynthesizeText(const std::u16string& text, std::uint64_t generation);
-  bool SynthesizeClause(std::u16string_view clause, std::uint64_t generation);
+  using Place = VoiceSynthesizer::Place;
+  bool SynthesizeClause(std::u16string_view clause, Place place, TextRun& run);
+  // Hands on what the pool still holds; false when the speech was dropped.
+  bool FinishPool(TextRun& run);
+  VoiceSynthesizer::SampleSink Pusher(std::uint64_t generation);
   // Appends audio to the ring, waiting while it is full. False when the
   // speech of `generation` has been dropped meanwhile.
   bool PushSamples(const std::int16_t* samples, std::size_t count,
@@ -82,6 +95,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
 
   const std::shared_ptr<EngineBackend> backend_;
   const std::uint64_t serial_;
+  const std::size_t wavThreads_;  // threads for the clauses of a WAV file
 
   std::mutex mutex_;                 // guards everything below up to the player
   std::condition_variable changed_;  // status, for WaitForChange
@@ -99,6 +113,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   std::uint64_t version_ = 0;     // counts status changes
   std::uint64_t generation_ = 0;  // counts drops (purge, failure)
   std::uint64_t pullMark_ = 0;    // counts changes seen by the player
+  std::size_t spaceWanted_ = 0;   // room the synthesiser waits for
   bool playerHungry_ = true;      // the player wants a kick on new audio
   bool closing_ = false;
   int pauseCount_ = 0;

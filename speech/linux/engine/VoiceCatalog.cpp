@@ -57,6 +57,7 @@ CatalogVoice MakeVoice(const std::string& espeakName, bool female,
            {u"Age", u"Adult"},
            {u"Name", utf8::utf8to16(name)},
            {u"Vendor", kVendor}},
+          nullptr,
           nullptr};
 }
 
@@ -73,32 +74,58 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::shared_ptr<VoiceSynthesizer> VoiceLoader::Get(const Report& report) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!tried_) {
+    tried_ = true;
+    std::string error;
+    voice_ = load_(error);
+    if (!voice_ && report) report(error);
+  }
+  return voice_;
+}
+
+bool VoiceLoader::Failed() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return tried_ && !voice_;
+}
+
 std::vector<CatalogVoice> LoadHtsVoiceCatalog(
     const std::filesystem::path& folder,
     const std::function<void(const std::string& problem)>& report) {
   std::vector<CatalogVoice> catalog;
   std::vector<std::string> problems;
-  std::size_t missing = 0;
   for (const KnownHtsVoice& known : kHtsVoices) {
     const std::filesystem::path file = folder / known.file;
-    std::string error = CheckHtsVoiceFile(file, known.size, known.sha256);
-    std::shared_ptr<HtsVoice> voice;
-    if (error.empty()) voice = HtsVoice::Load(file, error);
-    if (!voice) {
-      if (error == "missing") ++missing;
-      problems.push_back("HTS voice " + file.string() + ": " + error);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+      problems.push_back("HTS voice " + file.string() + ": missing");
       continue;
     }
+    // Checked and loaded on first use: only the voice that speaks costs
+    // its load (about 10 ms each) before the first sound.
+    auto load = [file, known](
+                    std::string& problem) -> std::shared_ptr<VoiceSynthesizer> {
+      std::string why = CheckHtsVoiceFile(file, known.size, known.sha256);
+      std::shared_ptr<HtsVoice> voice;
+      if (why.empty()) voice = HtsVoice::Load(file, why);
+      if (!voice) {
+        problem = "HTS voice " + file.string() + ": " + why +
+                  "; the other voices remain";
+      }
+      return voice;
+    };
     catalog.push_back({known.id,
                        {{u"Language", kJapaneseLanguage},
                         {u"Gender", known.gender},
                         {u"Age", u"Adult"},
                         {u"Name", known.name},
                         {u"Vendor", kHtsVendor}},
-                       std::move(voice)});
+                       nullptr,
+                       std::make_shared<VoiceLoader>(load)});
   }
   if (!report) return catalog;
-  if (missing == std::size(kHtsVoices)) {
+  if (catalog.empty()) {
     report("no HTS voice in " + folder.string() +
            " (scripts/fetch-voices puts them there); speaking with espeak-ng");
     return catalog;

@@ -52,3 +52,20 @@ bool ForEachReadingClause(
   }
   return true;
 }
+
+bool ForEachSpokenClause(std::u16string_view text, const ReadingCutsOf& cutsOf,
+                         std::size_t firstUnits,
+                         const std::function<bool(std::u16string_view clause,
+                                                  bool continues)>& visit) {
+  bool first = true;
+  return ForEachReadingClause(text, cutsOf, [&](std::u16string_view clause) {
+    const bool cut = first && clause.size() > firstUnits;
+    first = false;
+    if (!cut) return visit(clause, false);
+    const std::vector<std::uint8_t> cuts = cutsOf(clause);
+    const std::u16string_view opening =
+        SplitForReading(clause, firstUnits, &cuts).front();
+    if (opening.size() == clause.size()) return visit(clause, false);
+    return visit(opening, true) && visit(clause.substr(opening.size()), false);
+  });
+}

@@ -21,3 +21,13 @@ bool ForEachReadingClause(
     std::u16string_view text, const ReadingCutsOf& cutsOf,
     const std::function<bool(std::u16string_view clause)>& visit,
     std::size_t maxUnits = 160);
+
+// As ForEachReadingClause, but a first clause longer than `firstUnits` is
+// cut once more, as SplitForReading cuts (at a phrase boundary where there
+// is one), so that its sound need not wait for the whole sentence.
+// `continues` is true for a piece whose sentence goes on in the next. That
+// cut too falls only where `cutsOf` allows.
+bool ForEachSpokenClause(std::u16string_view text, const ReadingCutsOf& cutsOf,
+                         std::size_t firstUnits,
+                         const std::function<bool(std::u16string_view clause,
+                                                  bool continues)>& visit);

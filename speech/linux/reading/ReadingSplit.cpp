@@ -39,6 +39,22 @@ bool Joins(char16_t c) {
          c == 0xFF9F;
 }
 
+bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x309F; }
+
+// Kanji (with 々) and katakana: what a content word starts with.
+bool StartsContentWord(char16_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         c == u'々' || (c >= 0x30A1 && c <= 0x30FA);
+}
+
+// Between a particle or ending in hiragana and a word in kanji or katakana:
+// most often a phrase boundary (ある所に|大きな桃の|木), save after the
+// honorific prefixes お and ご.
+bool IsPhraseBoundary(char16_t before, char16_t after) {
+  return IsHiragana(before) && before != u'お' && before != u'ご' &&
+         StartsContentWord(after);
+}
+
 bool IsAsciiAlnum(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
          (c >= u'a' && c <= u'z');
@@ -47,7 +63,7 @@ bool IsAsciiAlnum(char16_t c) {
 // How good a cut between text[p - 1] and text[p] is: 0 never (inside a
 // surrogate pair), 1 only when nothing better is near (it splits a
 // character from its marks), then any boundary, a boundary outside a number
-// or Latin word, after a space, after a clause mark.
+// or Latin word, a phrase boundary or after a space, after a clause mark.
 int CutQuality(std::u16string_view text, std::size_t p) {
   const char16_t before = text[p - 1];
   const char16_t after = text[p];
@@ -57,7 +73,8 @@ int CutQuality(std::u16string_view text, std::size_t p) {
     return 1;  // variation selectors and joiners
   }
   if (IsClauseMark(before)) return 5;
-  if (IsSpace(before) && !IsSpace(after)) return 4;
+  if ((IsSpace(before) && !IsSpace(after)) || IsPhraseBoundary(before, after))
+    return 4;
   if (!(IsAsciiAlnum(before) && IsAsciiAlnum(after)) && before != u'.' &&
       after != u'.' && before != u',' && after != u',') {
     return 3;

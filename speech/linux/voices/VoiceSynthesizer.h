@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,26 @@ class VoiceSynthesizer {
     kFullContextLabels,  // the clause's HTS labels, one a line
   };
 
+  // Where the clause stands in its text. The silence that opens a clause
+  // and the pause that closes it are kept between clauses; at the start
+  // and the end of the text, where nothing comes before or after, a voice
+  // may cut them short.
+  struct Place {
+    bool opensText = false;
+    bool endsText = false;
+  };
+
   virtual int SampleRate() const = 0;
   virtual Reading Takes() const = 0;
+  // A second instance of the voice that synthesises independently of this
+  // one, for another thread; null when there is only one (espeak-ng).
+  virtual std::shared_ptr<VoiceSynthesizer> Copy() const { return nullptr; }
 
-  // Synthesises `reading` with `settings`, handing the audio to `sink` as
-  // it is made. Waits while another thread synthesises with the same voice.
-  // False when the sink stopped it or the synthesis failed.
+  // Synthesises `reading` with `settings` for a clause at `place`, handing
+  // the audio to `sink` as it is made. Waits while another thread synthesises
+  // with the same voice. False when the sink stopped it or the synthesis
+  // failed.
   virtual bool Synthesize(const std::vector<std::string>& reading,
-                          const SynthesisSettings& settings,
+                          const SynthesisSettings& settings, Place place,
                           const SampleSink& sink) = 0;
 };

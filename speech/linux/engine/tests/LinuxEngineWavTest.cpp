@@ -156,19 +156,25 @@ TEST_F(VoiceTokens, PreferredVoiceGoesFirstAndUnknownOneIsRefused) {
 
 // --- Speaking into a file --------------------------------------------------
 
-// A voice folder with some of the voices spoiled: what is wrong is told
-// once, and the other voices are offered.
-TEST(VoiceFolder, SpoiledVoiceFilesAreToldOnceAndTheRestRemain) {
-  ScratchDirectory folder;
+// A voice folder with some of the voices spoiled. A missing file is told
+// when the folder is first looked at; the others are checked when first
+// used: a spoiled one is told once and the next voice speaks in its place,
+// and a voice that never speaks is never loaded (nor told about).
+TEST(VoiceFolder, SpoiledVoicesAreToldOnFirstUseAndTheNextVoiceSpeaks) {
+  ScratchDirectory folder, output;
   const std::filesystem::path real = TalvoroDataPath("voices");
   for (const char* name :
        {"mei_normal.htsvoice", "mei_happy.htsvoice", "mei_angry.htsvoice",
         "mei_bashful.htsvoice", "nitech_jp_atr503_m001.htsvoice"})
     std::filesystem::copy_file(real / name, folder.Path() / name);
-  // mei_sad is missing, mei_happy cut short, mei_angry garbage.
-  std::filesystem::resize_file(folder.Path() / "mei_happy.htsvoice", 400000);
-  std::ofstream(folder.Path() / "mei_angry.htsvoice", std::ios::trunc)
+  // mei_sad is missing, mei_normal garbage, mei_happy cut short, and m001,
+  // which nothing here speaks with, garbage too.
+  std::ofstream(folder.Path() / "mei_normal.htsvoice", std::ios::trunc)
       << std::string(862503, 'x');
+  std::filesystem::resize_file(folder.Path() / "mei_happy.htsvoice", 400000);
+  std::ofstream(folder.Path() / "nitech_jp_atr503_m001.htsvoice",
+                std::ios::trunc)
+      << std::string(1169264, 'x');
 
   std::vector<std::string> messages;
   LinuxEngineOptions options;
@@ -176,28 +182,35 @@ TEST(VoiceFolder, SpoiledVoiceFilesAreToldOnceAndTheRestRemain) {
   options.onVoiceProblem = [&](const std::string& message) {
     messages.push_back(message);
   };
-  std::string error;
   for (int twice = 0; twice < 2; ++twice) {
-    auto engine = CreateLinuxSpeechEngine(options, error);
-    ASSERT_TRUE(engine) << error;
-    auto category = engine->CreateTokenCategory();
-    category->SetId(kLinuxVoiceCategoryId, false);
-    auto tokens = category->EnumTokens(u"Language=411", u"");
-    std::vector<std::string> ids;
-    for (std::uint32_t i = 0; auto token = tokens->Item(i); ++i)
-      ids.push_back(VoiceOf(*token).id);
-    EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 4),
-              (std::vector<std::string>{"mei_normal", "mei_bashful", "m001",
-                                        "ja+f2"}));
+    options.wavPath =
+        (output.Path() / (std::to_string(twice) + ".wav")).string();
+    {
+      auto engine = MakeEngineWith(options);
+      auto voice = MakeVoice(*engine);
+      voice->Speak(kSentence);
+      EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+      auto category = engine->CreateTokenCategory();
+      category->SetId(kLinuxVoiceCategoryId, false);
+      auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female");
+      std::vector<std::string> ids;
+      for (std::uint32_t i = 0; i < 3; ++i)
+        ids.push_back(VoiceOf(*tokens->Item(i)).id);
+      EXPECT_EQ(
+          ids, (std::vector<std::string>{"mei_angry", "mei_bashful", "ja+f2"}));
+    }
+    // What spoke is Mei Angry, as from the real folder.
+    EXPECT_EQ(ReadWav(options.wavPath).samples,
+              SpeakToWav({kSentence}, {}, "mei_angry").samples);
   }
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_NE(messages[0].find("mei_happy.htsvoice: truncated: 400000 of "
+  EXPECT_NE(messages[0].find("mei_sad.htsvoice: missing"), std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[1].find("mei_normal.htsvoice: damaged"), std::string::npos)
+      << messages[1];
+  EXPECT_NE(messages[2].find("mei_happy.htsvoice: truncated: 400000 of "
                              "862503 bytes"),
             std::string::npos)
-      << messages[0];
-  EXPECT_NE(messages[1].find("mei_sad.htsvoice: missing"), std::string::npos)
-      << messages[1];
-  EXPECT_NE(messages[2].find("mei_angry.htsvoice: damaged"), std::string::npos)
       << messages[2];
 }
 
@@ -372,6 +385,43 @@ TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
   EXPECT_NEAR(converted.Peak(), native.Peak(), native.Peak() * 0.2);
 }
 
+// Clauses made side by side on four threads give the file one thread
+// makes, byte for byte: a long first sentence cut in two, sentences,
+// clause marks, at two rates, and two texts in a row.
+TEST(WavSpeech, ClausesMadeSideBySideGiveTheSameFile) {
+  std::u16string text =
+      u"昔々ある所に大きな桃の木のある小さな村があってそこには誰もが知って"
+      u"いる話がありました。";
+  for (int i = 0; i < 6; ++i)
+    text +=
+        u"吾輩は猫である。名前はまだ無い、どこで生れたかとんと見当がつかぬ。";
+  for (int rate : {0, 7}) {
+    SCOPED_TRACE(rate);
+    ScratchDirectory directory;
+    std::vector<std::string> bytes;
+    for (int threads : {1, 4}) {
+      const auto path = directory.Path() / (std::to_string(threads) + ".wav");
+      LinuxEngineOptions options;
+      options.wavPath = path.string();
+      options.wavThreads = threads;
+      {
+        auto engine = MakeEngineWith(options);
+        auto voice = MakeVoice(*engine);
+        voice->SetRate(rate);
+        voice->Speak(text.c_str());
+        voice->Speak(kSentence);
+        EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(60000)));
+      }
+      std::ifstream in(path, std::ios::binary);
+      bytes.emplace_back(std::istreambuf_iterator<char>(in),
+                         std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(bytes[0].size(), 48000u * 2 * 10);  // over 10 s of speech
+    EXPECT_TRUE(bytes[0] == bytes[1])
+        << bytes[0].size() << " " << bytes[1].size();
+  }
+}
+
 TEST(WavSpeech, QueuedTextsAreAllSpokenAndCounted) {
   ScratchDirectory directory;
   const auto path = directory.Path() / "two.wav";
@@ -466,7 +516,7 @@ TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
           ++clauses;
           if (labels.empty()) return true;
           std::size_t samples = 0;
-          mei->Synthesize(labels, 0,
+          mei->Synthesize(labels, 0, {},
                           [&](const std::int16_t*, std::size_t count) {
                             samples += count;
                             return false;
@@ -538,7 +588,8 @@ TEST(WavVoice, TextAfterAPurgeStartsClean) {
   }
   WavContents wav = ReadWav(path);
   ASSERT_GT(wav.Peak(), 3000);
-  wav.samples.resize(wav.sampleRate * 20 / 1000);  // Mei opens with silence
+  // A text opens with 5 ms of silence.
+  wav.samples.resize(wav.sampleRate * 4 / 1000);
   EXPECT_LT(wav.Peak(), 50);
 }
 

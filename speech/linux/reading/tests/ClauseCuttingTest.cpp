@@ -118,4 +118,32 @@ TEST_F(ClauseCuttingTest, CutsALongerUnitWhereItsReadingAllowsIt) {
   }
 }
 
+// Only a long first clause is cut again, once, where the reading may be
+// cut, and its first piece says that the sentence goes on.
+TEST_F(ClauseCuttingTest, ALongFirstClauseIsCutOnceAtAPhrase) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::pair<std::string, bool>> pieces;
+  };
+  const Case cases[] = {
+      {u"今日は良い天気です。", {{"今日は良い天気です。", false}}},
+      {u"昔々ある所に大きな桃の木がありました。昔々ある所に大きな桃の木",
+       {{"昔々ある所に大きな桃の", true},
+        {"木がありました。", false},
+        {"昔々ある所に大きな桃の木", false}}},
+      {u"はい。昔々ある所に大きな桃の木がありました。",
+       {{"はい。", false}, {"昔々ある所に大きな桃の木がありました。", false}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, bool>> pieces;
+    ForEachSpokenClause(c.text, reader_->CutsOf(), 12,
+                        [&](std::u16string_view clause, bool continues) {
+                          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)),
+                                              continues);
+                          return true;
+                        });
+    EXPECT_EQ(pieces, c.pieces) << Utf8(Utf16ToUtf32(c.text));
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "speech/linux/reading/JapaneseReading.h"
+#include "speech/linux/reading/ReadingClauses.h"
 #include "speech/linux/reading/tests/ReadingTestText.h"
 
 namespace {
@@ -40,6 +41,15 @@ TEST(SplitForReading, CutsLongSentencesAtClauseMarksThenSpaces) {
   // it, so that every piece stays long.
   EXPECT_EQ(Pieces(u"あ、いうえおかきくけこさ", 10),
             (Split{"あ、いうえおかきくけ", "こさ"}));
+}
+
+TEST(SplitForReading, WithoutMarksCutsBetweenPhrases) {
+  // Between hiragana and the kanji or katakana that start the next word,
+  // never inside a word, nor after the prefixes お and ご.
+  EXPECT_EQ(Pieces(u"昔々ある所に大きな桃の木がありました", 12),
+            (Split{"昔々ある所に大きな桃の", "木がありました"}));
+  EXPECT_EQ(Pieces(u"あのテレビはお茶ご飯", 8),
+            (Split{"あのテレビはお茶", "ご飯"}));
 }
 
 TEST(SplitForReading, KeepsSurrogatePairsAndMarksWhole) {

@@ -16,7 +16,7 @@ class EspeakVoice final : public VoiceSynthesizer {
   int SampleRate() const override;
   Reading Takes() const override { return Reading::kKana; }
   bool Synthesize(const std::vector<std::string>& reading,
-                  const SynthesisSettings& settings,
+                  const SynthesisSettings& settings, Place place,
                   const SampleSink& sink) override;
 
  private:

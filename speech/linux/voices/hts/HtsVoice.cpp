@@ -2,48 +2,89 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // Audio handed on in pieces of 10 ms at 48 kHz.
 constexpr std::size_t kPieceSamples = 480;
-// Of the silence that opens every clause (about 215 ms for Mei), this much
-// is kept: the rest would only delay the first sound and, between clauses,
-// add to the silence that ends the clause before.
-constexpr double kLeadingSilenceKeptSeconds = 0.025;
+// Of the opening silence of a text's first clause, this much is kept; the
+// rest of its one frame per state (below) is dropped, so that the text
+// starts at once.
+constexpr double kTextOpeningKeptSeconds = 0.005;
+// Likewise of the closing pause of a text's last clause, and of the fade
+// before it quieter than kQuietPeak (-54 dB): the text ends, and with it
+// talvoro-say, right after the last sound.
+constexpr double kTextClosingKeptSeconds = 0.005;
+constexpr int kQuietPeak = 64;
 
-// Samples of the silence label that opens the utterance beyond the part
-// kept; the state durations are known once HTS Engine has begun to vocode.
-std::size_t OpeningSilenceToDrop(HTS_Engine& engine) {
-  std::size_t frames = 0;
-  for (std::size_t state = 0; state < HTS_Engine_get_nstate(&engine); ++state)
-    frames += HTS_Engine_get_state_duration(&engine, state);
-  const std::size_t samples = frames * HTS_Engine_get_fperiod(&engine);
-  const auto kept = static_cast<std::size_t>(
-      kLeadingSilenceKeptSeconds *
-      static_cast<double>(HTS_Engine_get_sampling_frequency(&engine)));
-  return samples > kept ? samples - kept : 0;
+// The silence that opens every clause (about 215 ms for Mei) would only
+// delay the first sound and, between clauses, add to the pause that closes
+// the clause before; the closing pause of a text's last clause (about
+// 300 ms) only delays its end. Each is cut to one frame per state (25 ms
+// at the normal rate) before anything is vocoded.
+void ShortenLabel(HTS_Engine& engine, std::size_t label) {
+  const std::size_t states = HTS_Engine_get_nstate(&engine);
+  for (std::size_t state = label * states; state < (label + 1) * states;
+       ++state) {
+    engine.sss.total_frame -= engine.sss.duration[state] - 1;
+    engine.sss.duration[state] = 1;
+  }
+}
+
+bool IsSilenceLabel(const std::string& label) {
+  return label.find("-sil+") != std::string::npos;
 }
 
 // The synthesis under way on this thread: HTS Engine calls back into
-// HTS_Audio_write below from inside HTS_Engine_synthesize_from_strings.
+// HTS_Audio_write below from inside HTS_Engine_generate_sample_sequence.
 struct SynthesisRun {
   HTS_Engine* engine = nullptr;
   const VoiceSynthesizer::SampleSink* sink = nullptr;
   std::int16_t piece[kPieceSamples];
   std::size_t filled = 0;
-  std::size_t delivered = 0;  // samples that reached the hook
-  bool opensWithSilence = false;
-  std::size_t skip = 0;  // of the opening silence, samples to drop
+  std::size_t delivered = 0;        // samples that reached the hook
+  std::size_t skip = 0;             // of the opening silence, samples to drop
+  std::size_t end = SIZE_MAX;       // samples from which the rest is dropped
+  bool ended = false;               // `end` was reached
+  bool trimQuietEnd = false;        // the quiet samples at the end are dropped
+  std::vector<std::int16_t> quiet;  // held back until a louder one comes
   bool stopped = false;
 
   // Takes one sample, in order from the clause's start.
   void Take(std::int16_t sample) {
-    if (delivered == 0 && opensWithSilence)
-      skip = OpeningSilenceToDrop(*engine);
+    if (delivered >= end) {
+      // HTS Engine tests the flag between frames: it ends within a frame.
+      if (!ended) HTS_Engine_set_stop_flag(engine, TRUE);
+      ended = true;
+      return;
+    }
     if (delivered++ < skip) return;
+    if (trimQuietEnd) {
+      if (std::abs(int{sample}) <= kQuietPeak) {
+        quiet.push_back(sample);
+        return;
+      }
+      for (std::int16_t held : quiet) Put(held);
+      quiet.clear();
+    }
+    Put(sample);
+  }
+
+  // Hands on the start of the quiet samples held back at the end.
+  void Finish(std::size_t kept) {
+    for (std::size_t i = 0; i < std::min(kept, quiet.size()); ++i)
+      Put(quiet[i]);
+    quiet.clear();
+    Deliver();
+  }
+
+  void Put(std::int16_t sample) {
+    if (stopped) return;
     piece[filled++] = sample;
     if (filled == kPieceSamples) Deliver();
   }
@@ -136,6 +177,7 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
   voice->sampleRate_ =
       static_cast<int>(HTS_Engine_get_sampling_frequency(&voice->engine_));
   voice->framePeriod_ = HTS_Engine_get_fperiod(&voice->engine_);
+  voice->file_ = file;
   // A buffer size above 0 makes the engine pass each sample to
   // HTS_Audio_write; the value itself means nothing without a device.
   HTS_Engine_set_audio_buff_size(&voice->engine_, kPieceSamples);
@@ -145,8 +187,13 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
 
 HtsVoice::~HtsVoice() { HTS_Engine_clear(&engine_); }
 
+std::shared_ptr<VoiceSynthesizer> HtsVoice::Copy() const {
+  std::string error;
+  return Load(file_, error);
+}
+
 bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
-                          const SynthesisSettings& settings,
+                          const SynthesisSettings& settings, Place place,
                           const SampleSink& sink) {
   if (reading.empty()) return true;
   std::vector<std::string> labels(reading);  // HTS Engine takes char**
@@ -164,23 +211,50 @@ bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
   // Set for every clause: the engine keeps the last one given.
   HTS_Engine_add_half_tone(&engine_, settings.halfTones);
   HTS_Engine_set_stop_flag(&engine_, FALSE);
+  // The three steps of HTS_Engine_synthesize_from_strings, the silences
+  // cut short between the first (durations) and the others.
+  bool made = HTS_Engine_generate_state_sequence_from_strings(
+      &engine_, lines.data(), lines.size());
   SynthesisRun run;
   run.engine = &engine_;
   run.sink = &sink;
-  run.opensWithSilence = labels.front().find("-sil+") != std::string::npos;
-  t_run = &run;
-  const bool made =
-      HTS_Engine_synthesize_from_strings(&engine_, lines.data(), lines.size());
-  t_run = nullptr;
-  run.Deliver();
+  const auto closingKept = static_cast<std::size_t>(
+      kTextClosingKeptSeconds * static_cast<double>(sampleRate_));
+  if (made) {
+    if (IsSilenceLabel(labels.front())) {
+      ShortenLabel(engine_, 0);
+      if (place.opensText) {
+        const std::size_t opening =
+            HTS_Engine_get_nstate(&engine_) * HTS_Engine_get_fperiod(&engine_);
+        const auto kept = static_cast<std::size_t>(
+            kTextOpeningKeptSeconds * static_cast<double>(sampleRate_));
+        run.skip = opening > kept ? opening - kept : 0;
+      }
+    }
+    if (place.endsText && labels.size() > 1 && IsSilenceLabel(labels.back())) {
+      ShortenLabel(engine_, labels.size() - 1);
+      const std::size_t closingStart =
+          (engine_.sss.total_frame - HTS_Engine_get_nstate(&engine_)) *
+          HTS_Engine_get_fperiod(&engine_);
+      run.end = closingStart + closingKept;
+    }
+    run.trimQuietEnd = place.endsText;
+    made = HTS_Engine_generate_parameter_sequence(&engine_);
+  }
+  if (made) {
+    t_run = &run;
+    made = HTS_Engine_generate_sample_sequence(&engine_) || run.ended;
+    t_run = nullptr;
+  }
+  run.Finish(closingKept);
   // Without the call back, the clause is handed on now, whole.
   if (made && run.delivered == 0) {
     const std::size_t total = HTS_Engine_get_nsamples(&engine_);
-    for (std::size_t i = 0; i < total && !run.stopped; ++i) {
+    for (std::size_t i = 0; i < total && !run.stopped && !run.ended; ++i) {
       const double sample = HTS_Engine_get_generated_speech(&engine_, i);
       run.Take(Leveled(sample));
     }
-    run.Deliver();
+    run.Finish(closingKept);
   }
   HTS_Engine_refresh(&engine_);
   return made && !run.stopped;

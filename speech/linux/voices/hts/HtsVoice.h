@@ -24,13 +24,16 @@ class HtsVoice final : public VoiceSynthesizer {
 
   int SampleRate() const override { return sampleRate_; }
   Reading Takes() const override { return Reading::kFullContextLabels; }
+  // The same file loaded again: an HTS engine of its own.
+  std::shared_ptr<VoiceSynthesizer> Copy() const override;
   bool Synthesize(const std::vector<std::string>& reading,
-                  const SynthesisSettings& settings,
+                  const SynthesisSettings& settings, Place place,
                   const SampleSink& sink) override;
 
  private:
   HtsVoice() = default;
 
+  std::filesystem::path file_;
   std::mutex mutex_;  // one synthesis at a time: HTS_Engine holds its state
   HTS_Engine engine_{};
   int sampleRate_ = 0;

@@ -124,10 +124,10 @@ class MeiVoice : public testing::Test {
   }
 
   // Synthesises the fixture at `rate`; the samples.
-  std::vector<std::int16_t> Samples(int rate) {
+  std::vector<std::int16_t> Samples(int rate, HtsVoice::Place place = {}) {
     std::vector<std::int16_t> samples;
     EXPECT_TRUE(voice_->Synthesize(
-        labels_, rate, [&](const std::int16_t* data, std::size_t count) {
+        labels_, rate, place, [&](const std::int16_t* data, std::size_t count) {
           samples.insert(samples.end(), data, data + count);
           return true;
         }));
@@ -165,12 +165,47 @@ TEST_F(MeiVoice, SpeaksTheLabelsWithTheirOpeningSilenceShortened) {
   EXPECT_LT(Seconds(static_cast<std::size_t>(first - samples.begin())), 0.15);
 }
 
+// The opening silence (25 ms) and the closing pause stay between clauses;
+// where the text starts the opening is cut to 5 ms, where it ends the pause
+// and the fade before it to 5 ms past the last sample louder than -54 dB.
+TEST_F(MeiVoice, SilencesAreCutShortOnlyAtTheEdgesOfTheText) {
+  auto firstLoud = [&](const std::vector<std::int16_t>& samples) {
+    const auto first = std::find_if(samples.begin(), samples.end(),
+                                    [](std::int16_t s) { return s > 3000; });
+    return Seconds(static_cast<std::size_t>(first - samples.begin()));
+  };
+  auto quietEnd = [&](const std::vector<std::int16_t>& samples) {
+    const auto last = std::find_if(samples.rbegin(), samples.rend(),
+                                   [](std::int16_t s) { return s > 3000; });
+    return Seconds(static_cast<std::size_t>(last - samples.rbegin()));
+  };
+  const std::vector<std::int16_t> inside = Samples(0);
+  const std::vector<std::int16_t> ending = Samples(0, {.endsText = true});
+  EXPECT_GT(quietEnd(inside), 0.15);
+  EXPECT_LT(quietEnd(ending), 0.2);  // the fading "su"
+  const auto audible =
+      std::find_if(ending.rbegin(), ending.rend(),
+                   [](std::int16_t s) { return std::abs(int{s}) > 64; });
+  EXPECT_EQ(audible - ending.rbegin(), 240);  // 5 ms
+  EXPECT_GT(quietEnd(inside) - quietEnd(ending), 0.1)
+      << quietEnd(inside) << " " << quietEnd(ending);
+  // The speech before the pause stays as long.
+  EXPECT_NEAR(SpokenSeconds(ending), SpokenSeconds(inside), 0.01);
+  const std::vector<std::int16_t> opening = Samples(0, {.opensText = true});
+  EXPECT_NEAR(firstLoud(inside) - firstLoud(opening), 0.020, 0.001);
+  EXPECT_EQ(inside.size() - opening.size(), 960u);  // 20 ms at 48 kHz
+  for (int rate : {-10, 10}) {
+    EXPECT_LT(Samples(rate, {.endsText = true}).size(), Samples(rate).size())
+        << rate;
+  }
+}
+
 TEST_F(MeiVoice, AudioArrivesWhileTheRestIsStillBeingMade) {
   std::optional<Clock::time_point> first;
   std::size_t pieces = 0;
   const auto start = Clock::now();
   ASSERT_TRUE(
-      voice_->Synthesize(labels_, 0, [&](const std::int16_t*, std::size_t) {
+      voice_->Synthesize(labels_, 0, {}, [&](const std::int16_t*, std::size_t) {
         if (!first) first = Clock::now();
         ++pieces;
         return true;
@@ -185,7 +220,7 @@ TEST_F(MeiVoice, AudioArrivesWhileTheRestIsStillBeingMade) {
 
 TEST_F(MeiVoice, ASinkThatSaysStopEndsTheSynthesisAtOnce) {
   std::size_t samples = 0;
-  EXPECT_FALSE(voice_->Synthesize(labels_, 0,
+  EXPECT_FALSE(voice_->Synthesize(labels_, 0, {},
                                   [&](const std::int16_t*, std::size_t count) {
                                     samples += count;
                                     return false;
