@@ -183,8 +183,9 @@ TEST_F(MeiVoice, SilencesAreCutShortOnlyAtTheEdgesOfTheText) {
   const std::vector<std::int16_t> ending = Samples(0, {.endsText = true});
   EXPECT_GT(quietEnd(inside), 0.15);
   EXPECT_LT(quietEnd(ending), 0.2);  // the fading "su"
-  const auto audible = std::find_if(ending.rbegin(), ending.rend(),
-                                    [](std::int16_t s) { return std::abs(int{s}) > 64; });
+  const auto audible =
+      std::find_if(ending.rbegin(), ending.rend(),
+                   [](std::int16_t s) { return std::abs(int{s}) > 64; });
   EXPECT_EQ(audible - ending.rbegin(), 240);  // 5 ms
   EXPECT_GT(quietEnd(inside) - quietEnd(ending), 0.1)
       << quietEnd(inside) << " " << quietEnd(ending);
