@@ -51,7 +51,7 @@ void ClausePool::Work(std::size_t index) {
 }
 
 bool ClausePool::Add(std::vector<std::string> reading, std::int32_t rate,
-                     Place place, const Sink& sink) {
+                     Place place, std::size_t silenceBefore, const Sink& sink) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (held_.size() >= limit_) {
@@ -63,6 +63,7 @@ bool ClausePool::Add(std::vector<std::string> reading, std::int32_t rate,
     clause->reading = std::move(reading);
     clause->rate = rate;
     clause->place = place;
+    clause->samples.assign(silenceBefore, 0);
     held_.push_back(clause);
     waiting_.push_back(std::move(clause));
   }
