@@ -13,6 +13,7 @@
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
+#include "speech/linux/data/DataFileCheck.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ int SpeakThroughCore(const SpeakRequest& request) {
     }
     // Only the dictionary and the voice that speaks are set up.
     if (!SetUpLinuxSpeechEngine(*engine, error)) {
-      std::cerr << "talvoro-say: cannot speak: " << error << '\n';
+      // A dictionary that cannot load has been told of, naming its file.
+      if (!DataProblemReported(error))
+        std::cerr << "talvoro-say: cannot speak: " << error << '\n';
       return kExitSpeechUnavailable;
     }
     if (stopSignals.Received() != 0) return kExitInterrupted;

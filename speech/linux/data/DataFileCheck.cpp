@@ -142,6 +142,11 @@ void ReportDataProblem(const std::string& message) {
   }
 }
 
+bool DataProblemReported(const std::string& message) {
+  std::lock_guard<std::mutex> lock(reportMutex);
+  return reported.count(message) > 0;
+}
+
 void SetDataProblemHandler(std::function<void(const std::string&)> handler) {
   std::lock_guard<std::mutex> lock(reportMutex);
   reportHandler = std::move(handler);

@@ -37,4 +37,7 @@ std::optional<std::string> ReadOwnDataFile(std::string_view name,
 // Tells of a data file left out: once a process for each message, to the
 // handler (by default standard error, as "talvoro: MESSAGE").
 void ReportDataProblem(const std::string& message);
+// Whether `message` has been told already, so that a caller that meets the
+// same problem as its own failure need not say it twice.
+bool DataProblemReported(const std::string& message);
 void SetDataProblemHandler(std::function<void(const std::string&)> handler);

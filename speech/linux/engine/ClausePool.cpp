@@ -52,7 +52,7 @@ void ClausePool::Work(std::size_t index) {
 
 bool ClausePool::Add(std::vector<std::string> reading,
                      const SynthesisSettings& settings, Place place,
-                     const Sink& sink) {
+                     std::size_t silenceBefore, const Sink& sink) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (held_.size() >= limit_) {
@@ -64,6 +64,7 @@ bool ClausePool::Add(std::vector<std::string> reading,
     clause->reading = std::move(reading);
     clause->settings = settings;
     clause->place = place;
+    clause->samples.assign(silenceBefore, 0);
     held_.push_back(clause);
     waiting_.push_back(std::move(clause));
   }

@@ -29,11 +29,12 @@ class ClausePool {
 
   const VoiceSynthesizer* Voice() const { return voice_.get(); }
 
-  // Queues a clause; while the pool holds its limit, first hands the
-  // oldest one on through `sink`. False when `sink` said stop: whatever is
-  // held is dropped.
+  // Queues a clause, to be handed on after `silenceBefore` samples of
+  // silence; while the pool holds its limit, first hands the oldest one on
+  // through `sink`. False when `sink` said stop: whatever is held is
+  // dropped.
   bool Add(std::vector<std::string> reading, const SynthesisSettings& settings,
-           Place place, const Sink& sink);
+           Place place, std::size_t silenceBefore, const Sink& sink);
   // Hands on every clause still held, in order; false as for Add.
   bool Finish(const Sink& sink);
 
@@ -42,7 +43,7 @@ class ClausePool {
     std::vector<std::string> reading;
     SynthesisSettings settings;
     Place place;
-    std::vector<std::int16_t> samples;
+    std::vector<std::int16_t> samples;  // the silence before, then the sound
     bool begun = false;
     bool done = false;
   };

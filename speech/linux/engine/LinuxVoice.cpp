@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 #include "common/WideText.h"
@@ -23,6 +24,31 @@ constexpr int kRingSeconds = 3;
 // The synthesiser waits for this much room before it goes on, so that it
 // wakes a few times a second rather than for every piece the player takes.
 constexpr std::size_t kRefillDivisor = 8;
+
+// The silence added after a clause, at the normal rate, to the pause that
+// closes it in the voice (0.36-0.42 s with Mei): a comma inside a clause
+// pauses some 0.55 s, and a sentence end should pause no less, the end of
+// a paragraph clearly more.
+double PauseAfter(ClauseEnd end) {
+  switch (end) {
+    case ClauseEnd::kClauseMark:
+      return 0.15;
+    case ClauseEnd::kSentence:
+      return 0.25;
+    case ClauseEnd::kParagraph:
+      return 0.6;
+    case ClauseEnd::kNothing:
+      break;
+  }
+  return 0.0;
+}
+
+// `seconds` of silence at `sampleRate` when speaking at `rate`, which
+// shortens and lengthens pauses as it does speech (+10 three times as fast).
+std::size_t SilenceSamples(double seconds, std::int32_t rate, int sampleRate) {
+  return static_cast<std::size_t>(
+      std::lround(seconds * sampleRate / std::pow(3.0, rate / 10.0)));
+}
 
 std::atomic<std::uint64_t> g_nextVoiceSerial{1};
 std::atomic<std::uint64_t> g_nextPlayerId{1};
@@ -314,17 +340,25 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
       [&](std::u16string_view clause, bool clauseContinues) {
         bool goOn = true;
         if (waiting) {
-          goOn = SynthesizeClause(*waiting, {opens, continues}, run);
+          // The two pieces of a sentence cut for a quick start join with
+          // short silences, unless the cut is at a clause mark, which
+          // pauses as it would anywhere else.
+          const ClauseEnd end = EndOfClause(*waiting);
+          const bool joins = continues && end == ClauseEnd::kNothing;
+          goOn =
+              SynthesizeClause(*waiting, {opens, joins}, PauseAfter(end), run);
           run.done = static_cast<std::size_t>(clause.data() - text.data());
           if (backend_->options.onProgress)
             backend_->options.onProgress(run.done, run.size);
-          opens = continues;
+          opens = joins;
         }
         waiting = clause;
         continues = clauseContinues;
         return goOn;
       });
-  if (complete && waiting && SynthesizeClause(*waiting, {opens, true}, run))
+  // Nothing is added after the last clause.
+  if (complete && waiting &&
+      SynthesizeClause(*waiting, {opens, true}, 0.0, run))
     FinishPool(run);
 }
 
@@ -342,7 +376,7 @@ bool LinuxVoice::FinishPool(TextRun& run) {
 }
 
 bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
-                                  TextRun& run) {
+                                  double pauseAfter, TextRun& run) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   SynthesisSettings settings;
   int outputRate;
@@ -364,7 +398,16 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
       reading = reader.FullContextLabels(clause);
     }
   }
-  if (reading.empty()) return true;
+  // A clause without sound neither pays the pause owed nor delays it; the
+  // longer pause counts (a sentence, then a blank line). Nothing is owed
+  // before the text's first sound.
+  if (reading.empty()) {
+    if (run.spoken) run.pauseOwed = std::max(run.pauseOwed, pauseAfter);
+    return true;
+  }
+  const std::size_t silence = SilenceSamples(run.pauseOwed, rate, outputRate);
+  run.pauseOwed = pauseAfter;
+  run.spoken = true;
   const VoiceSynthesizer::SampleSink push = Pusher(run.generation);
   // Into a file, an HTS voice makes its clauses on every core.
   const bool parallel =
@@ -377,17 +420,24 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
   if (parallel) {
     if (!run.pool)
       run.pool = std::make_unique<ClausePool>(synthesizer, wavThreads_);
-    if (!run.pool->Add(std::move(reading), settings, place, push)) return false;
-  } else if (synthesizer->SampleRate() == outputRate) {
-    synthesizer->Synthesize(reading, settings, place, push);
+    if (!run.pool->Add(std::move(reading), settings, place, silence, push))
+      return false;
   } else {
-    SampleRateConverter converter(synthesizer->SampleRate(), outputRate, push);
-    if (synthesizer->Synthesize(
-            reading, settings, place,
-            [&](const std::int16_t* samples, std::size_t count) {
-              return converter.Write(samples, count);
-            }))
-      converter.Finish();
+    if (silence > 0 &&
+        !push(std::vector<std::int16_t>(silence).data(), silence))
+      return false;
+    if (synthesizer->SampleRate() == outputRate) {
+      synthesizer->Synthesize(reading, settings, place, push);
+    } else {
+      SampleRateConverter converter(synthesizer->SampleRate(), outputRate,
+                                    push);
+      if (synthesizer->Synthesize(
+              reading, settings, place,
+              [&](const std::int16_t* samples, std::size_t count) {
+                return converter.Write(samples, count);
+              }))
+        converter.Finish();
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   return !closing_ && run.generation == generation_;

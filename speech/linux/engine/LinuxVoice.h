@@ -73,12 +73,17 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   struct TextRun {
     std::uint64_t generation;
     std::unique_ptr<ClausePool> pool;
-    std::size_t size;  // of the text, in units
-    std::size_t done;  // units of it synthesised or handed to the pool
+    std::size_t size;        // of the text, in units
+    std::size_t done;        // units of it synthesised or handed to the pool
+    bool spoken = false;     // a clause of it had sound
+    double pauseOwed = 0.0;  // seconds, before the next clause with sound
   };
   void SynthesizeText(const std::u16string& text, std::uint64_t generation);
   using Place = VoiceSynthesizer::Place;
-  bool SynthesizeClause(std::u16string_view clause, Place place, TextRun& run);
+  // Synthesises `clause`, after the silence owed to the one before; a
+  // silence of `pauseAfter` seconds is then owed, should sound follow.
+  bool SynthesizeClause(std::u16string_view clause, Place place,
+                        double pauseAfter, TextRun& run);
   // Hands on what the pool still holds; false when the speech was dropped.
   bool FinishPool(TextRun& run);
   VoiceSynthesizer::SampleSink Pusher(std::uint64_t generation);

@@ -20,6 +20,25 @@ std::size_t EdgeUnits(std::size_t maxUnits) {
   return std::max<std::size_t>(512, maxUnits);
 }
 
+bool IsSentenceMark(char16_t c) {
+  return c == u'。' || c == u'！' || c == u'？' || c == u'!' || c == u'?' ||
+         c == u'．' || c == u'｡';
+}
+
+bool IsLineBreak(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == u'\u2028';
+}
+
+bool IsClauseMark(char16_t c) {
+  return c == u'、' || c == u',' || c == u'，' || c == u'､';
+}
+
+// What may follow a sentence's last word in its clause.
+bool IsTail(char16_t c) {
+  static constexpr std::u16string_view kTail =
+      u" \t\u3000\u00A0」』）)】〕〉》］]\"'”’\u2029";
+  return IsSentenceMark(c) || IsLineBreak(c) || kTail.find(c) != kTail.npos;
+}
 }  // namespace
 
 bool ForEachReadingClause(
@@ -68,4 +87,24 @@ bool ForEachSpokenClause(std::u16string_view text, const ReadingCutsOf& cutsOf,
     if (opening.size() == clause.size()) return visit(clause, false);
     return visit(opening, true) && visit(clause.substr(opening.size()), false);
   });
+}
+
+ClauseEnd EndOfClause(std::u16string_view clause) {
+  std::size_t tail = clause.size();
+  while (tail > 0 && IsTail(clause[tail - 1])) --tail;
+  int lineBreaks = 0;
+  bool marked = false;  // a sentence mark before the first line break
+  for (std::size_t i = tail; i < clause.size(); ++i) {
+    const char16_t c = clause[i];
+    if (c == u'\u2029') return ClauseEnd::kParagraph;
+    if (IsSentenceMark(c) && lineBreaks == 0) marked = true;
+    // CR LF is one line break.
+    if (IsLineBreak(c) && !(c == u'\n' && i > tail && clause[i - 1] == u'\r'))
+      ++lineBreaks;
+  }
+  if (lineBreaks >= 2 || (lineBreaks == 1 && marked))
+    return ClauseEnd::kParagraph;
+  if (lineBreaks == 1 || marked) return ClauseEnd::kSentence;
+  if (tail > 0 && IsClauseMark(clause[tail - 1])) return ClauseEnd::kClauseMark;
+  return ClauseEnd::kNothing;
 }

@@ -31,3 +31,11 @@ bool ForEachSpokenClause(std::u16string_view text, const ReadingCutsOf& cutsOf,
                          std::size_t firstUnits,
                          const std::function<bool(std::u16string_view clause,
                                                   bool continues)>& visit);
+
+// How a clause, as the walks above give it, ends: what the pause after it
+// stands for. Inside a paragraph a sentence ends at 。！？ or at a line
+// break; a paragraph ends at a blank line, or at a line break after a
+// sentence mark. A long sentence cut at a clause mark (、,) ends there;
+// any other cut ends nothing.
+enum class ClauseEnd { kNothing, kClauseMark, kSentence, kParagraph };
+ClauseEnd EndOfClause(std::u16string_view clause);

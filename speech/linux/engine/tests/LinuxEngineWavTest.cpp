@@ -387,14 +387,15 @@ TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
 
 // Clauses made side by side on four threads give the file one thread
 // makes, byte for byte: a long first sentence cut in two, sentences,
-// clause marks, at two rates, and two texts in a row.
+// clause marks, paragraphs, at two rates, and two texts in a row.
 TEST(WavSpeech, ClausesMadeSideBySideGiveTheSameFile) {
   std::u16string text =
       u"昔々ある所に大きな桃の木のある小さな村があってそこには誰もが知って"
       u"いる話がありました。";
   for (int i = 0; i < 6; ++i)
     text +=
-        u"吾輩は猫である。名前はまだ無い、どこで生れたかとんと見当がつかぬ。";
+        u"吾輩は猫である。名前はまだ無い、どこで生れたかとんと見当がつかぬ。"
+        u"\n\n";
   for (int rate : {0, 7}) {
     SCOPED_TRACE(rate);
     ScratchDirectory directory;
@@ -420,6 +421,69 @@ TEST(WavSpeech, ClausesMadeSideBySideGiveTheSameFile) {
     EXPECT_TRUE(bytes[0] == bytes[1])
         << bytes[0].size() << " " << bytes[1].size();
   }
+}
+
+// The silences of at least `minimum` seconds between sounds, in order, and
+// those before the first sound and after the last.
+struct Pauses {
+  std::vector<double> between;
+  double before = 0, after = 0;
+};
+
+Pauses PausesOf(const WavContents& wav, double minimum = 0.15) {
+  constexpr int kQuiet = 100;
+  Pauses pauses;
+  const auto seconds = [&](std::size_t samples) {
+    return static_cast<double>(samples) / wav.sampleRate;
+  };
+  std::size_t run = 0;
+  bool sounded = false;
+  for (std::int16_t sample : wav.samples) {
+    if (std::abs(int{sample}) <= kQuiet) {
+      ++run;
+      continue;
+    }
+    if (!sounded) pauses.before = seconds(run);
+    if (sounded && seconds(run) >= minimum)
+      pauses.between.push_back(seconds(run));
+    sounded = true;
+    run = 0;
+  }
+  pauses.after = seconds(run);
+  return pauses;
+}
+
+// A sentence end pauses no less than a comma inside a sentence, a
+// paragraph (a blank line, or a line break after a sentence) clearly more,
+// at the normal rate and the fastest; the text starts and ends without a
+// pause.
+TEST(WavSpeech, SentencesAndParagraphsPauseLongerThanCommas) {
+  const std::u16string text =
+      u"今日は良い天気です、散歩に行きましょう。公園は近いです。\n\n"
+      u"明日は雨です。\n傘を持って行きます。";
+  for (const char* voice : {"mei_normal", "m001"}) {
+    for (int rate : {0, 10}) {
+      SCOPED_TRACE(std::string(voice) + " at " + std::to_string(rate));
+      const Pauses pauses = PausesOf(SpeakToWav(
+          {text}, [rate](EngineVoice& v) { v.SetRate(rate); }, voice));
+      ASSERT_EQ(pauses.between.size(), 4u)
+          << testing::PrintToString(pauses.between);
+      const double comma = pauses.between[0], sentence = pauses.between[1];
+      EXPECT_GE(sentence, comma);
+      for (double paragraph : {pauses.between[2], pauses.between[3]})
+        EXPECT_GT(paragraph, sentence * 1.3);
+      // Less than any pause: the quiet closure of the first consonant.
+      EXPECT_LT(pauses.before, 0.1);
+      EXPECT_LT(pauses.after, 0.1);
+    }
+  }
+  // A long first sentence, cut in two for a quick start at its comma, still
+  // pauses there as a comma does.
+  const Pauses cut =
+      PausesOf(SpeakToWav({u"昔々ある所に大きな桃の木のある小さな村があって、"
+                           u"そこには誰もが知っている話がありました。"}));
+  ASSERT_EQ(cut.between.size(), 1u) << testing::PrintToString(cut.between);
+  EXPECT_GT(cut.between[0], 0.45);
 }
 
 TEST(WavSpeech, QueuedTextsAreAllSpokenAndCounted) {

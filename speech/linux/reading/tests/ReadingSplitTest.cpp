@@ -102,4 +102,27 @@ TEST(SplitForReading, CoversTheTextInPiecesWithinTheLimit) {
   }
 }
 
+// What the pause after a clause stands for.
+TEST(EndOfClause, TellsCommasSentencesAndParagraphsApart) {
+  const std::pair<std::u16string, ClauseEnd> cases[] = {
+      {u"昔々ある所に", ClauseEnd::kNothing},
+      {u"木の 」", ClauseEnd::kNothing},
+      {u"", ClauseEnd::kNothing},
+      {u"あいうえお、", ClauseEnd::kClauseMark},
+      {u"abc, ", ClauseEnd::kClauseMark},
+      {u"今日は。", ClauseEnd::kSentence},
+      {u"「はい！」　", ClauseEnd::kSentence},
+      {u"Two? ", ClauseEnd::kSentence},
+      {u"行一\r\n", ClauseEnd::kSentence},  // a line of a wrapped paragraph
+      {u"行一\n", ClauseEnd::kSentence},
+      {u"今日は。\n", ClauseEnd::kParagraph},
+      {u"今日は。」\r\n", ClauseEnd::kParagraph},
+      {u"行二\n\n", ClauseEnd::kParagraph},
+      {u"行二\r\n \r\n", ClauseEnd::kParagraph},
+      {u"行二\u2029", ClauseEnd::kParagraph},
+  };
+  for (const auto& [clause, end] : cases)
+    EXPECT_EQ(EndOfClause(clause), end) << Utf8(Utf16ToUtf32(clause));
+}
+
 }  // namespace
