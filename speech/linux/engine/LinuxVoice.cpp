@@ -405,7 +405,8 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
     if (run.spoken) run.pauseOwed = std::max(run.pauseOwed, pauseAfter);
     return true;
   }
-  const std::size_t silence = SilenceSamples(run.pauseOwed, rate, outputRate);
+  const std::size_t silence =
+      SilenceSamples(run.pauseOwed, settings.rate, outputRate);
   run.pauseOwed = pauseAfter;
   run.spoken = true;
   const VoiceSynthesizer::SampleSink push = Pusher(run.generation);
