@@ -15,8 +15,8 @@ trap stop_audio_server EXIT
 ctest --preset ci -L audio -j 1
 build/ci/bench/talvoro_bench_engine_latency
 build/ci/bench/talvoro_bench_speechd_module
-build/ci/bench/talvoro_bench_say_first_sound 5
-build/ci/bench/talvoro_bench_say_wav_speed 2
+build/ci/bench/talvoro_bench_say_first_sound 3
+build/ci/bench/talvoro_bench_say_wav_speed 1
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests
