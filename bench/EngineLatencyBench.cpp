@@ -27,7 +27,7 @@
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "speech/linux/audio/testing/MonitorRecorder.h"
-#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/LinuxSpeechEngine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/japanese/reading/JapaneseReading.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <random>
 #include <string>
 
-#include "speech/linux/data/DataDirectory.h"
-#include "speech/linux/reading/JapaneseReading.h"
-#include "speech/linux/reading/MecabAnalyzer.h"
-#include "speech/linux/reading/userdict/BuiltInReadings.h"
-#include "speech/linux/reading/userdict/DictionaryCompilerProcess.h"
-#include "speech/linux/reading/userdict/UserDictionaryCompiler.h"
-#include "speech/linux/reading/userdict/UserDictionaryFile.h"
-#include "speech/linux/reading/userdict/UserDictionaryPath.h"
-#include "speech/linux/reading/userdict/UserDictionaryWatcher.h"
+#include "speech/japanese/data/DataDirectory.h"
+#include "speech/japanese/reading/JapaneseReading.h"
+#include "speech/japanese/reading/MecabAnalyzer.h"
+#include "speech/japanese/reading/userdict/BuiltInReadings.h"
+#include "speech/japanese/reading/userdict/DictionaryCompilerProcess.h"
+#include "speech/japanese/reading/userdict/UserDictionaryCompiler.h"
+#include "speech/japanese/reading/userdict/UserDictionaryFile.h"
+#include "speech/japanese/reading/userdict/UserDictionaryPath.h"
+#include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "speech/linux/data/DataFileCheck.h"
-#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/japanese/data/DataFileCheck.h"
+#include "speech/japanese/reading/JapaneseReading.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "speech/linux/reading/JapaneseReading.h"
-#include "speech/linux/reading/KanaRules.h"
+#include "speech/japanese/reading/JapaneseReading.h"
+#include "speech/japanese/reading/KanaRules.h"
 
 namespace {
 

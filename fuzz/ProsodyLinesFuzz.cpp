@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "speech/linux/reading/JapaneseReading.h"
-#include "speech/linux/reading/openjtalk/NjdAccent.h"
-#include "speech/linux/reading/openjtalk/OpenJTalkLimits.h"
+#include "speech/japanese/reading/JapaneseReading.h"
+#include "speech/japanese/reading/openjtalk/NjdAccent.h"
+#include "speech/japanese/reading/openjtalk/OpenJTalkLimits.h"
 
 namespace {
 

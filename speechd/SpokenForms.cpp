@@ -5,7 +5,7 @@
 #include <array>
 #include <iterator>
 
-#include "speech/linux/reading/LatinSpelling.h"
+#include "speech/japanese/reading/LatinSpelling.h"
 #include "speechd/Utf16.h"
 
 namespace {

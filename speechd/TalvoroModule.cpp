@@ -9,8 +9,8 @@
 #include <utf8.h>
 
 #include "TalvoroVersion.h"
-#include "speech/linux/engine/LinuxVoice.h"
-#include "speech/linux/engine/LinuxVoiceToken.h"
+#include "speech/japanese/engine/LinuxVoice.h"
+#include "speech/japanese/engine/LinuxVoiceToken.h"
 #include "speechd/SpokenForms.h"
 #include "speechd/SsmlText.h"
 #include "speechd/Utf16.h"

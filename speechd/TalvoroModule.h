@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "speech/SpeechEngine.h"
-#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/LinuxSpeechEngine.h"
 #include "speechd/MessageEvents.h"
 #include "speechd/ModuleProtocol.h"
 #include "speechd/ModuleSettings.h"

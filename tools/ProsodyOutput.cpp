@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "speech/linux/reading/JapaneseReading.h"
+#include "speech/japanese/reading/JapaneseReading.h"
 
 bool WriteProsody(std::u16string_view text, std::ostream& out,
                   std::string& error) {

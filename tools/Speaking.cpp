@@ -13,7 +13,7 @@
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/linux/data/DataFileCheck.h"
+#include "speech/japanese/data/DataFileCheck.h"
 
 namespace {
 

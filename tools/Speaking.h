@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/LinuxSpeechEngine.h"
 
 // Exit codes beyond the command line's own (0 done, 2 usage).
 constexpr int kExitSpeechUnavailable = 3;  // no dictionary or espeak data

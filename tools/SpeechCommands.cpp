@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "speech/TextCleaning.h"
-#include "speech/linux/data/DataFileCheck.h"
-#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/data/DataFileCheck.h"
+#include "speech/japanese/engine/LinuxSpeechEngine.h"
 #include "tools/ProsodyOutput.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "speech/linux/reading/userdict/UserDictionaryFile.h"
-#include "speech/linux/reading/userdict/UserDictionaryImport.h"
-#include "speech/linux/reading/userdict/UserDictionaryPath.h"
+#include "speech/japanese/reading/userdict/UserDictionaryFile.h"
+#include "speech/japanese/reading/userdict/UserDictionaryImport.h"
+#include "speech/japanese/reading/userdict/UserDictionaryPath.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ build_preset asan-engine japanese_reading_tests talvoro-say
 # Less the three sweeps over every character, every clause edge and a
 # mebibyte: 100 s under the sanitizers on two cores for paths the other
 # cases and the fuzz runs below already take; they run in the ci build.
-build/asan-engine/speech/linux/reading/tests/japanese_reading_tests --gtest_brief=1 \
+build/asan-engine/speech/japanese/reading/tests/japanese_reading_tests --gtest_brief=1 \
   --gtest_filter='-ClauseCuttingTest.*:NothingSilentTest.*:JapaneseReadingTest.ReadsAMebibyteOfTextPieceByPiece'
 bash tools/tests/damaged_data_test.sh build/asan-engine/tools/talvoro-say \
   build/asan-engine/data

@@ -20,8 +20,8 @@ build/ci/bench/talvoro_bench_say_wav_speed 1
 
 # The sanitizer build makes the engine's test programs only.
 build_preset tsan-engine linux_engine_tests linux_engine_audio_tests
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/speech/linux/engine/tests/tsan-system-libraries.supp"
-build/tsan-engine/speech/linux/engine/tests/linux_engine_tests --gtest_brief=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/speech/japanese/engine/tests/tsan-system-libraries.supp"
+build/tsan-engine/speech/japanese/engine/tests/linux_engine_tests --gtest_brief=1
 # The rate test only times speech (10 s) and exercises no thread of its own.
-build/tsan-engine/speech/linux/engine/tests/linux_engine_audio_tests --gtest_brief=1 \
+build/tsan-engine/speech/japanese/engine/tests/linux_engine_audio_tests --gtest_brief=1 \
   --gtest_filter=-AudioServerTest.RateChangesHowLongSpeechLasts

@@ -6,7 +6,7 @@
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/linux/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/LinuxSpeechEngine.h"
 
 SpeechEngineSetUp::SpeechEngineSetUp(
     std::function<void(const std::string& message)> report) {

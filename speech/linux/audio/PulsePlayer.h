@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/linux/audio/AudioPlayer.h"
+#include "speech/japanese/audio/AudioPlayer.h"
 
 struct PulseSettings {
   std::string server;           // empty: the default server

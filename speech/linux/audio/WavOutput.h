@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "speech/linux/audio/AudioPlayer.h"
+#include "speech/japanese/audio/AudioPlayer.h"
 
 class WavFile {
  public:

@@ -1,4 +1,4 @@
-#include "speech/linux/audio/SampleRing.h"
+#include "speech/japanese/audio/SampleRing.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "speech/linux/engine/VoiceCatalog.h"
+#include "speech/japanese/engine/VoiceCatalog.h"
 #include "speech/linux/voices/espeak/EspeakRate.h"
 
 class EspeakSynthesizer {

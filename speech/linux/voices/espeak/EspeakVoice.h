@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "speech/linux/voices/VoiceSynthesizer.h"
+#include "speech/japanese/voices/VoiceSynthesizer.h"
 
 class EspeakSynthesizer;
 

@@ -1,0 +1,14 @@
+// A voice token of the Linux engine: one voice of its catalogue.
+#pragma once
+
+#include "speech/SpeechEngine.h"
+#include "speech/japanese/engine/VoiceCatalog.h"
+
+class LinuxVoiceToken final : public EngineToken {
+ public:
+  explicit LinuxVoiceToken(CatalogVoice voice) : voice_(std::move(voice)) {}
+  const CatalogVoice& Voice() const { return voice_; }
+
+ private:
+  CatalogVoice voice_;
+};

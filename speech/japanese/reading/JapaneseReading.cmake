@@ -1,0 +1,138 @@
+# talvoro_japanese_reading_targets(): defines the Japanese reading step's
+# libraries, for speech/linux and for the fuzz targets (which build without
+# the rest of the Linux program). Sets TALVORO_HAVE_MECAB in the caller.
+#
+# MeCab ships no pkg-config data on Debian (only mecab-config): the header
+# and the library are looked up directly.
+enable_language(C)  # Open JTalk's libraries are C
+include(${CMAKE_CURRENT_LIST_DIR}/openjtalk/OpenJTalk.cmake)
+
+function(talvoro_japanese_reading_targets)
+  find_path(MECAB_INCLUDE_DIR mecab.h)
+  find_library(MECAB_LIBRARY mecab)
+  if(NOT MECAB_INCLUDE_DIR OR NOT MECAB_LIBRARY)
+    message(WARNING "MeCab (libmecab-dev) not found: no Japanese reading")
+    set(TALVORO_HAVE_MECAB OFF PARENT_SCOPE)
+    return()
+  endif()
+  find_package(utf8cpp REQUIRED)
+  talvoro_openjtalk_target()
+  if(NOT TARGET talvoro_data_directory)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/speech/japanese/data
+                     ${CMAKE_BINARY_DIR}/speech/japanese/data)
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/speech/japanese/reading)
+
+  # The parts that need no dictionary: folding, kana rules, numbers,
+  # splitting, and the pipeline over any morpheme analyser.
+  add_library(talvoro_reading_rules STATIC
+    ${dir}/AccentPhrase.cpp
+    ${dir}/Counters.cpp
+    ${dir}/KanaRules.cpp
+    ${dir}/KnownMisreadings.cpp
+    ${dir}/LatinSpelling.cpp
+    ${dir}/NumberReading.cpp
+    ${dir}/PhraseWriter.cpp
+    ${dir}/ReadingPipeline.cpp
+    ${dir}/ReadingSplit.cpp
+    ${dir}/SpokenWords.cpp
+    ${dir}/TextFolding.cpp
+    ${dir}/UnicodeForms.cpp
+    ${dir}/emoji/EmojiNames.cpp
+    ${dir}/loanwords/EnglishKatakana.cpp
+    ${dir}/loanwords/LatinWords.cpp
+    ${dir}/loanwords/LoanwordAccent.cpp
+    ${dir}/loanwords/Romaji.cpp
+    ${dir}/web/WebAddresses.cpp)
+  target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
+  # Unicode's character data (NFKC, scripts, numeric values) from ICU.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
+  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp PkgConfig::ICU_UC)
+  talvoro_warnings(talvoro_reading_rules)
+
+  # Our corrections to naist-jdic's readings (行末 ギョーマツ, not ユクスエ):
+  # a MeCab user dictionary beside the system one in the data folder.
+  find_program(MECAB_DICT_INDEX mecab-dict-index
+    PATHS /usr/lib/mecab /usr/libexec/mecab REQUIRED)
+  set(corrections ${TALVORO_DATA_DIR}/naist-jdic/corrections.dic)
+  add_custom_command(OUTPUT ${corrections}
+    COMMAND ${MECAB_DICT_INDEX} -d ${TALVORO_DATA_DIR}/naist-jdic
+            -u ${corrections} -f utf-8 -t utf-8
+            ${dir}/data/talvoro-reading-corrections.csv > /dev/null
+    DEPENDS ${dir}/data/talvoro-reading-corrections.csv
+    COMMENT "Compiling the corrections to naist-jdic")
+  add_custom_target(talvoro_naist_jdic_corrections ALL DEPENDS ${corrections})
+
+  add_library(talvoro_japanese_reading STATIC
+    ${dir}/JapaneseReading.cpp
+    ${dir}/KanjiReadings.cpp
+    ${dir}/MecabAnalyzer.cpp
+    ${dir}/ReadingClauses.cpp
+    ${dir}/loanwords/LoanwordDictionary.cpp
+    ${dir}/openjtalk/AccentRules.cpp
+    ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/openjtalk/OpenJTalkBounds.cpp
+    ${dir}/userdict/BuiltInReadings.cpp
+    ${dir}/userdict/DictionaryCompilerProcess.cpp
+    ${dir}/userdict/UserDictionaryCompiler.cpp
+    ${dir}/userdict/UserDictionaryFile.cpp
+    ${dir}/userdict/UserDictionaryWatcher.cpp
+    ${dir}/userdict/UserWord.cpp)
+  target_include_directories(talvoro_japanese_reading PUBLIC
+    ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
+  # The data folder's lookup; the fuzz preset builds without speech/linux.
+  if(NOT TARGET talvoro_data_directory)
+    add_library(talvoro_data_directory STATIC
+      ${PROJECT_SOURCE_DIR}/speech/japanese/data/DataDirectory.cpp)
+    target_include_directories(talvoro_data_directory PUBLIC
+      ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(talvoro_data_directory
+      PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  endif()
+  # libmecab's dictionary compiler as a program of its own, which the
+  # reading step starts for the user dictionary: built beside talvoro-say
+  # (found there by the build tree's programs), installed where private
+  # programs go. Programs elsewhere in the build tree use the build's one;
+  # a package build's programs, the installed one.
+  include(GNUInstallDirs)
+  add_executable(talvoro-dict-compile ${dir}/userdict/talvoro-dict-compile.cpp)
+  target_include_directories(talvoro-dict-compile PRIVATE ${MECAB_INCLUDE_DIR})
+  target_link_libraries(talvoro-dict-compile PRIVATE ${MECAB_LIBRARY})
+  set_target_properties(talvoro-dict-compile PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  talvoro_warnings(talvoro-dict-compile)
+  install(TARGETS talvoro-dict-compile
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/talvoro)
+  if(TALVORO_PACKAGE)
+    set(compiler
+      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/talvoro/talvoro-dict-compile)
+  else()
+    set(compiler $<TARGET_FILE:talvoro-dict-compile>)
+  endif()
+  target_compile_definitions(talvoro_japanese_reading
+    PRIVATE TALVORO_DICT_COMPILER="${compiler}")
+  add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
+
+  # The user dictionary's compiled files are named by a SHA-256 digest.
+  find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
+  pkg_check_modules(READING_NETTLE REQUIRED IMPORTED_TARGET nettle)
+  target_link_libraries(talvoro_japanese_reading
+    PUBLIC talvoro_reading_rules
+    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
+            PkgConfig::READING_NETTLE Threads::Threads
+            talvoro_user_dictionary_path)
+  talvoro_warnings(talvoro_japanese_reading)
+
+  # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
+  find_package(nlohmann_json REQUIRED)
+  add_library(talvoro_user_dictionary_import STATIC
+    ${dir}/userdict/UserDictionaryImport.cpp)
+  target_link_libraries(talvoro_user_dictionary_import
+    PUBLIC talvoro_japanese_reading
+    PRIVATE nlohmann_json::nlohmann_json utf8cpp)
+  talvoro_warnings(talvoro_user_dictionary_import)
+  add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
+  set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
+endfunction()
