@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "speech/japanese/data/RegularFile.h"
+#include "speech/japanese/data/Sha256.h"
 
 namespace {
 

@@ -82,13 +82,3 @@ std::vector<std::string_view> TextLines(std::string_view text) {
   }
   return lines;
 }
-
-std::string HexDigest(const std::uint8_t* digest, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (std::size_t i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
-}

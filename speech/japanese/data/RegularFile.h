@@ -53,6 +53,3 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
 
 // The lines of `text`, each without its line end.
 std::vector<std::string_view> TextLines(std::string_view text);
-
-// `size` bytes of a digest in lower-case hex.
-std::string HexDigest(const std::uint8_t* digest, std::size_t size);
