@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "speech/linux/audio/WavOutput.h"
 #include "speech/japanese/engine/LinuxSpeechEngine.h"
 #include "speech/japanese/engine/VoiceSet.h"
 #include "speech/japanese/reading/JapaneseReading.h"
+#include "speech/linux/audio/WavOutput.h"
 
 struct EngineBackend {
   LinuxEngineOptions options;

@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "common/WideText.h"
-#include "speech/linux/audio/PulsePlayer.h"
-#include "speech/linux/audio/SampleRateConverter.h"
 #include "speech/japanese/engine/ClausePool.h"
 #include "speech/japanese/engine/EngineBackend.h"
 #include "speech/japanese/engine/LinuxVoiceToken.h"
 #include "speech/japanese/reading/ReadingClauses.h"
+#include "speech/linux/audio/PulsePlayer.h"
+#include "speech/linux/audio/SampleRateConverter.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <thread>
 
-#include "speech/linux/audio/testing/MonitorRecorder.h"
 #include "speech/japanese/engine/LinuxSpeechEngine.h"
 #include "speech/japanese/engine/tests/EngineTestSupport.h"
+#include "speech/linux/audio/testing/MonitorRecorder.h"
 
 namespace {
 
