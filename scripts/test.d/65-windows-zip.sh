@@ -111,8 +111,8 @@ echo "PASS the x64 and x86 zips hold the same data folder"
 /usr/bin/python3 tests/win32/check_resources.py "$work/Talvoro-$version-x64/Talvoro.exe" amd64
 /usr/bin/python3 tests/win32/check_resources.py "$work/Talvoro-$version-x86/Talvoro.exe" x86
 
-# The 64-bit program, unpacked where a Japanese user may put it: the path
-# to its data folder has characters outside any ANSI code page's ASCII.
+# The 64-bit program, unpacked where a Japanese user may put it: into a
+# folder with Japanese characters in its name.
 installed="$work/読み上げ ソフト"
 mkdir "$installed"
 unzip -q "build/packages/Talvoro-$version-x64.zip" -d "$installed"
@@ -120,29 +120,37 @@ exe="$installed/Talvoro-$version-x64/Talvoro.exe"
 start_xvfb
 make_wine_prefix
 driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
+# start_zip_program TEXT: the unpacked program, started from the user's
+# folder (which holds DataFile.ini) with TEXT on its command line.
+# expect_exit: it ends within 10 s after EXIT, with exit code 0.
+start_zip_program() {
+  (cd "$work/user" && exec wine "$exe" "$@") &
+  app_pid=$!
+}
+expect_exit() {
+  local code=0 i
+  for i in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the zip's program is still running 10 s after EXIT"
+  wait "$app_pid" || code=$?
+  app_pid=
+  [ "$code" -eq 0 ] || fail "EXIT ended the zip's program with code $code"
+}
+
+mkdir "$work/user"
+printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >"$work/user/DataFile.ini"
+
+echo "--- the stand-in Speech Platform runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
 TALVORO_STANDIN_LOG="$(winepath -w "$work/standin.log")"
-
-mkdir "$work/user"
-cd "$work/user"
-printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
-wine "$exe" 今日の天気 &
-app_pid=$!
+start_zip_program 今日の天気
 driver expect-text 今日の天気 10000
 driver expect-spoken きょうの天気 5000
 driver layout
 driver click 5
-for i in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the zip's program is still running 10 s after EXIT"
-fi
-code=0
-wait "$app_pid" || code=$?
-app_pid=
-[ "$code" -eq 0 ] || fail "EXIT ended the zip's program with code $code"
+expect_exit
 echo "PASS the zip's program, from a folder with a Japanese name, reads through DataFile.ini" \
   "and EXIT ends it with exit code 0"
