@@ -30,7 +30,8 @@ naist_jdic=/var/lib/mecab/dic/open-jtalk/naist-jdic
 dictionary="sys.dic matrix.bin char.bin unk.dic left-id.def right-id.def rewrite.def pos-id.def"
 voices="mei_normal.htsvoice mei_happy.htsvoice mei_sad.htsvoice mei_angry.htsvoice
   mei_bashful.htsvoice nitech_jp_atr503_m001.htsvoice mei-COPYRIGHT.txt m001-COPYING"
-# The files the build makes, each recorded with its size and SHA-256.
+# The files the build makes, each recorded with its size and SHA-256
+# (emoji-ja.txt joins them once the Windows build makes it).
 recorded="cmudict-en-us.dict loanwords.dic naist-jdic/corrections.dic"
 expected_files() {
   local name
@@ -142,6 +143,9 @@ expect_exit() {
 mkdir "$work/user"
 printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >"$work/user/DataFile.ini"
 
+# With no runtime installed, the program speaks with its own engine: that
+# case, heard on the audio server's null sink, goes here, before the
+# stand-in is registered.
 echo "--- the stand-in Speech Platform runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
