@@ -212,6 +212,10 @@ def main():
           and japanese.get("ProductName") == "Talvoro",
           "the version strings are Japanese (0x0411) in Unicode (1200), named Talvoro",
           tables)
+    credit = japanese.get("LegalCopyright", "")
+    check("Nagoya Institute of Technology, CC BY 3.0" in credit and "Mei" in credit
+          and "NIT ATR503 M001" in credit,
+          "the copyright string credits the HTS voices (CC BY 3.0)", credit)
     check(translations == ["0x0411 0x04b0"], "the translation is 0x0411, 1200", translations)
 
     manifest = ElementTree.fromstring(found[(RT_MANIFEST, 1)][1])
