@@ -5,6 +5,7 @@
 // Code points in a row with equal small answers share one run; plain forms
 // and historic kana sounds are listed for the code points that have them,
 // with their texts in one pool (each text once).
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -109,6 +110,7 @@ void TextRuns::Add(char32_t c, const std::u32string& text, TextPool& pool) {
 
 struct Table {
   std::vector<std::uint32_t> runs;
+  std::vector<std::uint16_t> runBlocks;
   std::vector<CharacterRecord> records;
   Pool<std::optional<long long>> wholeNumbers{std::nullopt};  // [0]: none
   Pool<std::u32string> names{U""};
@@ -137,7 +139,8 @@ CharacterRecord RecordOf(char32_t c, Table& table) {
 }
 
 bool Fits(const Table& table) {
-  return table.records.size() <= unicode_table::kMaxRecords &&
+  return table.runs.size() <= 0xFFFF &&
+         table.records.size() <= unicode_table::kMaxRecords &&
          table.wholeNumbers.Values().size() <= 0xFFFF &&
          table.names.Values().size() <= 0xFF;
 }
@@ -161,6 +164,18 @@ Table MakeTable() {
     }
     table.plainForms.Add(c, PlainForm(c), table.texts);
     table.historicKanaSounds.Add(c, HistoricKanaSound(c), table.texts);
+  }
+  // The run that holds each block's first code point, and the last run.
+  for (std::size_t block = 0; block <= unicode_table::kBlocks; ++block) {
+    const std::uint32_t first = static_cast<std::uint32_t>(block)
+                                << unicode_table::kBlockBits;
+    const auto after =
+        std::upper_bound(table.runs.begin(), table.runs.end(), first,
+                         [](std::uint32_t code, std::uint32_t run) {
+                           return code < run >> unicode_table::kRecordBits;
+                         });
+    table.runBlocks.push_back(
+        static_cast<std::uint16_t>(after - table.runs.begin() - 1));
   }
   return table;
 }
@@ -219,6 +234,8 @@ void WriteTable(std::ostream& out, const Table& table) {
          "namespace unicode_table {\n\n";
   WriteArray(out, "std::uint32_t", "kCharacterRuns", table.runs,
              [](std::uint32_t run) { return Hex(run); });
+  WriteArray(out, "std::uint16_t", "kCharacterRunBlocks", table.runBlocks,
+             [](std::uint16_t index) { return std::to_string(index); });
   WriteArray(
       out, "CharacterRecord", "kCharacterRecords", table.records,
       [](const CharacterRecord& r) {

@@ -3,6 +3,7 @@
 // and read by UnicodeTable.cpp where there is no ICU (Windows).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -27,6 +28,11 @@ inline constexpr std::uint8_t kReadableScript = 2;
 // first: first << kRecordBits | record (21 bits hold U+10FFFF).
 inline constexpr int kRecordBits = 11;
 inline constexpr std::uint32_t kMaxRecords = 1u << kRecordBits;
+// For each block of 256 code points, the index of the run that holds its
+// first code point, and last the index of the last run: a look-up only
+// searches the runs of its block.
+inline constexpr int kBlockBits = 8;
+inline constexpr std::size_t kBlocks = 0x110000 >> kBlockBits;
 
 // The texts of a run of code points: first << 8 | step << 7 | count - 1,
 // and length << 24 | the first code point's text, which is its one
@@ -40,6 +46,7 @@ struct TextRun {
 inline constexpr std::uint32_t kMaxRunLength = 128;
 
 extern const std::span<const std::uint32_t> kCharacterRuns;
+extern const std::span<const std::uint16_t> kCharacterRunBlocks;
 extern const std::span<const CharacterRecord> kCharacterRecords;
 extern const std::span<const std::int64_t> kWholeNumbers;
 extern const std::span<const std::u32string_view> kNames;  // [0] is empty
