@@ -26,14 +26,6 @@ using unicode_table::TextRun;
 
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
-bool operator==(const CharacterRecord& a, const CharacterRecord& b) {
-  return a.romanNumeral == b.romanNumeral && a.wholeNumber == b.wholeNumber &&
-         a.characterClass == b.characterClass && a.flags == b.flags &&
-         a.scriptName == b.scriptName && a.unreadableName == b.unreadableName &&
-         a.decimalDigit == b.decimalDigit &&
-         a.superscriptDigit == b.superscriptDigit;
-}
-
 // Each distinct value once, in the order first met.
 template <typename Value>
 class Pool {
@@ -68,6 +60,7 @@ class TextRuns {
  public:
   void Add(char32_t c, const std::u32string& text, TextPool& pool);
   const std::vector<TextRun>& Runs() const { return runs_; }
+  std::size_t Longest() const { return longest_; }
 
  private:
   // Whether `text` continues the last run at `c`, and with which step.
@@ -75,6 +68,7 @@ class TextRuns {
 
   std::vector<TextRun> runs_;
   std::u32string first_;  // the last run's first text
+  std::size_t longest_ = 0;
 };
 
 bool TextRuns::Continues(char32_t c, const std::u32string& text,
@@ -95,6 +89,7 @@ bool TextRuns::Continues(char32_t c, const std::u32string& text,
 
 void TextRuns::Add(char32_t c, const std::u32string& text, TextPool& pool) {
   if (text.empty()) return;
+  longest_ = std::max(longest_, text.size());
   if (bool step = false; Continues(c, text, step)) {
     runs_.back().firstAndShape += 1;
     if (step) runs_.back().firstAndShape |= 0x80;
@@ -138,30 +133,38 @@ CharacterRecord RecordOf(char32_t c, Table& table) {
   return record;
 }
 
+// Whether every index and length fits its field.
 bool Fits(const Table& table) {
   return table.runs.size() <= 0xFFFF &&
          table.records.size() <= unicode_table::kMaxRecords &&
          table.wholeNumbers.Values().size() <= 0xFFFF &&
-         table.names.Values().size() <= 0xFF;
+         table.names.Values().size() <= 0xFF &&
+         table.texts.texts.size() <= 0xFFFFFF &&
+         table.plainForms.Longest() <= 0xFF &&
+         table.historicKanaSounds.Longest() <= 0xFF;
+}
+
+// Starts a run at `c` unless `record` is the last run's.
+void AddRecord(char32_t c, const CharacterRecord& record, Table& table) {
+  constexpr std::uint32_t kRecordMask = unicode_table::kMaxRecords - 1;
+  if (!table.runs.empty() &&
+      table.records[table.runs.back() & kRecordMask] == record) {
+    return;
+  }
+  const auto known =
+      std::find(table.records.begin(), table.records.end(), record);
+  const std::size_t index =
+      static_cast<std::size_t>(known - table.records.begin());
+  if (known == table.records.end()) table.records.push_back(record);
+  table.runs.push_back(static_cast<std::uint32_t>(c)
+                           << unicode_table::kRecordBits |
+                       static_cast<std::uint32_t>(index));
 }
 
 Table MakeTable() {
   Table table;
   for (char32_t c = 0; c <= kLastCodePoint; ++c) {
-    const CharacterRecord record = RecordOf(c, table);
-    if (table.runs.empty() ||
-        !(table.records[table.runs.back() & (unicode_table::kMaxRecords - 1)] ==
-          record)) {
-      std::size_t index = 0;
-      while (index < table.records.size() &&
-             !(table.records[index] == record)) {
-        ++index;
-      }
-      if (index == table.records.size()) table.records.push_back(record);
-      table.runs.push_back(static_cast<std::uint32_t>(c)
-                               << unicode_table::kRecordBits |
-                           static_cast<std::uint32_t>(index));
-    }
+    AddRecord(c, RecordOf(c, table), table);
     table.plainForms.Add(c, PlainForm(c), table.texts);
     table.historicKanaSounds.Add(c, HistoricKanaSound(c), table.texts);
   }
@@ -275,9 +278,10 @@ int main(int argc, char** argv) {
   const Table table = MakeTable();
   if (!Fits(table)) {
     std::cerr << "make_unicode_table: the answers outgrow the table's layout ("
-              << table.records.size() << " records, "
-              << table.wholeNumbers.Values().size() << " numbers, "
-              << table.names.Values().size() << " names)\n";
+              << table.runs.size() << " runs, " << table.records.size()
+              << " records, " << table.wholeNumbers.Values().size()
+              << " numbers, " << table.names.Values().size() << " names, "
+              << table.texts.texts.size() << " pooled characters)\n";
     return 1;
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -20,6 +20,8 @@ struct CharacterRecord {
   std::uint8_t unreadableName;  // index into kNames
   std::int8_t decimalDigit;
   std::int8_t superscriptDigit;
+  friend bool operator==(const CharacterRecord&,
+                         const CharacterRecord&) = default;
 };
 inline constexpr std::uint8_t kCombiningMark = 1;
 inline constexpr std::uint8_t kReadableScript = 2;
