@@ -28,7 +28,7 @@ const Run* LastRunFrom(const Run* run, std::size_t count, char32_t c,
 // The record of the run that holds `c`; beyond U+10FFFF, that of an
 // unassigned code point.
 const CharacterRecord& RecordOf(char32_t c) {
-  if (c > kLastCodePoint) c = 0x10FFFF;  // a noncharacter: unassigned
+  if (c > kLastCodePoint) c = kLastCodePoint;  // unassigned
   const std::size_t block = c >> kBlockBits;
   const std::uint32_t* run = LastRunFrom(
       &kCharacterRuns[kCharacterRunBlocks[block]],

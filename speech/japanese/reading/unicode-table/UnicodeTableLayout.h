@@ -31,8 +31,8 @@ inline constexpr std::uint8_t kReadableScript = 2;
 inline constexpr int kRecordBits = 11;
 inline constexpr std::uint32_t kMaxRecords = 1u << kRecordBits;
 // For each block of 256 code points, the index of the run that holds its
-// first code point, and last the index of the last run: a look-up only
-// searches the runs of its block.
+// first code point, then the last run's index (kBlocks + 1 in all): a
+// look-up only searches the runs of its block.
 inline constexpr int kBlockBits = 8;
 inline constexpr std::size_t kBlocks = 0x110000 >> kBlockBits;
 
