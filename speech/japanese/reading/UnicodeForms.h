@@ -1,5 +1,7 @@
 // What Unicode's own data (through ICU) says about a character, for the
-// folding of text and for naming what the reading cannot say.
+// folding of text and for naming what the reading cannot say. Where there
+// is no ICU (Windows), the same answers come from a table made from these
+// at build time (unicode-table/).
 #pragma once
 
 #include <optional>
