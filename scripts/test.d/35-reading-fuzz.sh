@@ -1,6 +1,6 @@
 # The Japanese reading step: its tests (with the real MeCab dictionary and
-# espeak-ng's Japanese voice; the user dictionary's figures printed after
-# them), again under address and undefined sanitizers with Open JTalk's C
+# espeak-ng's Japanese voice; the user dictionary's and the Unicode
+# table's figures printed after them), again under address and undefined sanitizers with Open JTalk's C
 # instrumented too (the bounds of what reaches its fixed buffers) and
 # talvoro-say over damaged data files, then short libFuzzer runs of Read
 # and SplitForReading, of whole --prosody lines and of the reading step
@@ -12,6 +12,10 @@ build_preset ci japanese_reading_tests talvoro_bench_user_dictionary
 ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
 # A 100,000-word user dictionary: compile time and reading speed (printed).
 build/ci/bench/talvoro_bench_user_dictionary
+# The Windows build's Unicode table beside ICU: its size and look-up times
+# (printed).
+build_preset ci talvoro_bench_unicode_table
+build/ci/bench/talvoro_bench_unicode_table
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -31,8 +31,8 @@ dictionary="sys.dic matrix.bin char.bin unk.dic left-id.def right-id.def rewrite
 voices="mei_normal.htsvoice mei_happy.htsvoice mei_sad.htsvoice mei_angry.htsvoice
   mei_bashful.htsvoice nitech_jp_atr503_m001.htsvoice mei-COPYRIGHT.txt m001-COPYING"
 # The files the build makes, each recorded with its size and SHA-256
-# (emoji-ja.txt joins them once the Windows build makes it).
-recorded="cmudict-en-us.dict loanwords.dic naist-jdic/corrections.dic"
+# (the emoji table made by the build machine's make_emoji_table among them).
+recorded="cmudict-en-us.dict emoji-ja.txt loanwords.dic naist-jdic/corrections.dic"
 expected_files() {
   local name
   printf '%s\n' INSTALL.txt Licences-mingw-w64.txt Licences.txt README.txt Talvoro.exe \

@@ -41,6 +41,9 @@ if(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILIN
     DEPENDS make_emoji_table ${cldr_files}
     COMMENT "Making the emoji name table")
   list(APPEND reading_data ${TALVORO_DATA_DIR}/emoji-ja.txt)
+elseif(CMAKE_CROSSCOMPILING AND TARGET talvoro_windows_emoji_table)
+  # Made by the build machine's own make_emoji_table (speech/windows/host-tools).
+  list(APPEND reading_data ${TALVORO_WINDOWS_EMOJI_TABLE})
 else()
   message(WARNING "CLDR annotations (unicode-cldr-core) not found: "
                   "emoji are not read")
@@ -84,3 +87,6 @@ add_custom_command(
 
 add_custom_target(talvoro_reading_data ALL
   DEPENDS ${reading_data} ${TALVORO_DATA_DIR}/data-files.sha256)
+if(CMAKE_CROSSCOMPILING AND TARGET talvoro_windows_emoji_table)
+  add_dependencies(talvoro_reading_data talvoro_windows_emoji_table)
+endif()

@@ -1,5 +1,7 @@
 // What Unicode's own data (through ICU) says about a character, for the
-// folding of text and for naming what the reading cannot say.
+// folding of text and for naming what the reading cannot say. Where there
+// is no ICU (Windows), the same answers come from a table made from these
+// at build time (unicode-table/).
 #pragma once
 
 #include <optional>
@@ -23,7 +25,7 @@ int SuperscriptDigit(char32_t c);
 
 // The whole-number value of a number character that the reading has no
 // rule for (⓫ 11, ❺ 5, ٣ 3, 〥 5), else nothing.
-std::optional<long> WholeNumberValue(char32_t c);
+std::optional<long long> WholeNumberValue(char32_t c);
 
 // A decimal digit of any script (٣ ३ ๓): its value, else -1.
 int DecimalDigitValue(char32_t c);
