@@ -1206,15 +1206,6 @@ class Reader {
 
 }  // namespace
 
-std::vector<Morpheme> AnalyzeCharacterByCharacter(std::u32string_view run) {
-  std::vector<Morpheme> morphemes;
-  morphemes.reserve(run.size());
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    morphemes.push_back({i, i + 1, {}, MorphemeKind::Noun});
-  }
-  return morphemes;
-}
-
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
   return ComposeReading(text, analyze, ReadingAids{});
