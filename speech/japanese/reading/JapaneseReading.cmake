@@ -81,15 +81,6 @@ function(talvoro_japanese_reading_targets)
     ${dir}/userdict/UserWord.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
-  # The data folder's lookup; the fuzz preset builds without speech/linux.
-  if(NOT TARGET talvoro_data_directory)
-    add_library(talvoro_data_directory STATIC
-      ${PROJECT_SOURCE_DIR}/speech/japanese/data/DataDirectory.cpp)
-    target_include_directories(talvoro_data_directory PUBLIC
-      ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(talvoro_data_directory
-      PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
-  endif()
   # libmecab's dictionary compiler as a program of its own, which the
   # reading step starts for the user dictionary: built beside talvoro-say
   # (found there by the build tree's programs), installed where private

@@ -368,10 +368,6 @@ ScannedNumber ScanKanjiNumerals(std::u32string_view text) {
   return Finish(sum, length);
 }
 
-std::u32string_view DigitName(int digit) {
-  return digit >= 0 && digit <= 9 ? kDigits[digit] : U"";
-}
-
 std::u32string ReadNumber(const WrittenNumber& number,
                           const CounterRule* counter, bool afterMonth) {
   if (number.digitByDigit) {
