@@ -1,9 +1,12 @@
 #include "speech/japanese/reading/ReadingPipeline.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/KanaRules.h"
 #include "speech/japanese/reading/KnownMisreadings.h"
 #include "speech/japanese/reading/LatinSpelling.h"
@@ -16,10 +19,6 @@
 #include "speech/japanese/reading/web/WebAddresses.h"
 
 namespace {
-
-bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-bool IsAsciiAlnum(char32_t c) { return IsAsciiDigit(c) || IsAsciiLetter(c); }
 
 // Signs written before an amount, read after it (¥100 ヒャクエン).
 const CounterRule* CurrencyCounter(char32_t c) {
@@ -35,18 +34,6 @@ const CounterRule* CurrencyCounter(char32_t c) {
     default:
       return nullptr;
   }
-}
-
-// One code point of valid UTF-8 (the reading step's own output) at `k`.
-char32_t DecodeUtf8(const std::string& text, std::size_t& k) {
-  const unsigned char lead = static_cast<unsigned char>(text[k]);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (int n = 1; n < length && k + n < text.size(); ++n) {
-    c = (c << 6) | (static_cast<unsigned char>(text[k + n]) & 0x3F);
-  }
-  k += length;
-  return c;
 }
 
 bool IsRangeMark(char32_t c) { return c == U'~' || c == U'〜'; }
@@ -280,7 +267,8 @@ class Reader {
       }
       return i + 1;
     }
-    if (c == 0x200D || IsSkinTone(c)) return i + 1;  // left of an emoji
+    if (c == kZeroWidthJoiner || IsSkinTone(c))
+      return i + 1;  // left of an emoji
     if (IsDecorationMark(c)) {
       EmitPending();
       writer_.StartWord();
@@ -605,7 +593,7 @@ class Reader {
     while (end < text_.size()) {
       std::size_t next = end;
       while (next < text_.size() &&
-             (text_[next] == 0x200D || IsSkinTone(text_[next]))) {
+             (text_[next] == kZeroWidthJoiner || IsSkinTone(text_[next]))) {
         ++next;
       }
       const EmojiNames::Match again =
@@ -619,10 +607,7 @@ class Reader {
     nameAids.emoji = nullptr;
     Reader nameReader(analyze_, nameAids, true);
     const std::string name = nameReader.ReadFolded(std::u32string(match.name));
-    std::u32string kana;
-    for (std::size_t k = 0; k < name.size();) {
-      kana += DecodeUtf8(name, k);
-    }
+    const std::u32string kana = utf8::utf8to32(name);
     writer_.StartWord();
     writer_.AppendRead(kana, nameReader.writer_.TakeWords());
     writer_.StartWord();
@@ -910,7 +895,7 @@ class Reader {
     }
     std::u32string probe = U"三";
     for (char32_t c : surface) {
-      probe += (c > 0x20 && c < 0x7F) ? c + 0xFEE0 : c;  // full width
+      probe += ToFullWidth(c);
     }
     std::string feature;
     for (const Morpheme& m : analyze_(probe)) {
@@ -1023,8 +1008,8 @@ class Reader {
       }
       // Emoji and marks that Step reads itself.
       if (end > i &&
-          (IsDecorationMark(c) || c == U'〒' || c == 0x200D || IsSkinTone(c) ||
-           (aids_.emoji && MayStartEmoji(c)) ||
+          (IsDecorationMark(c) || c == U'〒' || c == kZeroWidthJoiner ||
+           IsSkinTone(c) || (aids_.emoji && MayStartEmoji(c)) ||
            (!TimeUnitReading(c).kana.empty() && IsListedUnit(end)))) {
         break;
       }
