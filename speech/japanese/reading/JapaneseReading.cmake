@@ -24,7 +24,7 @@ function(talvoro_japanese_reading_targets)
   set(dir ${PROJECT_SOURCE_DIR}/speech/japanese/reading)
 
   # The parts that need no dictionary: folding, kana rules, numbers,
-  # splitting, and the pipeline over any morpheme analyser.
+  # splitting, and the text reading (text/) over any morpheme analyser.
   add_library(talvoro_reading_rules STATIC
     ${dir}/AccentPhrase.cpp
     ${dir}/Counters.cpp
@@ -33,12 +33,22 @@ function(talvoro_japanese_reading_targets)
     ${dir}/LatinSpelling.cpp
     ${dir}/NumberReading.cpp
     ${dir}/PhraseWriter.cpp
-    ${dir}/ReadingPipeline.cpp
     ${dir}/ReadingSplit.cpp
     ${dir}/SpokenWords.cpp
     ${dir}/TextFolding.cpp
     ${dir}/UnicodeForms.cpp
     ${dir}/emoji/EmojiNames.cpp
+    ${dir}/text/EmojiText.cpp
+    ${dir}/text/ForeignScripts.cpp
+    ${dir}/text/LatinText.cpp
+    ${dir}/text/MecabRuns.cpp
+    ${dir}/text/Numbers.cpp
+    ${dir}/text/PhraseStarts.cpp
+    ${dir}/text/Signs.cpp
+    ${dir}/text/TextReading.cpp
+    ${dir}/text/TextReadingState.cpp
+    ${dir}/text/TimeUnits.cpp
+    ${dir}/text/WebAddressText.cpp
     ${dir}/loanwords/EnglishKatakana.cpp
     ${dir}/loanwords/LatinWords.cpp
     ${dir}/loanwords/LoanwordAccent.cpp

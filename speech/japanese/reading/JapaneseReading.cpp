@@ -7,7 +7,7 @@
 #include "speech/japanese/data/DataFileCheck.h"
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/ReadingClauses.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/emoji/EmojiNames.h"
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LoanwordDictionary.h"

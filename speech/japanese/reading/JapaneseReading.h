@@ -3,7 +3,7 @@
 // accent phrases and full-context labels of the HTS voices. Words are read
 // by MeCab with the accent dictionary naist-jdic (its pronunciation field:
 // 東京 トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs
-// by the rules of ReadingPipeline.h.
+// by the rules of text/TextReading.h.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/CharacterClasses.h"
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/emoji/EmojiNames.h"
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LatinWords.h"

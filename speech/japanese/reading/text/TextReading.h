@@ -1,8 +1,10 @@
-// The reading step apart from the dictionary: from a text to the kana that
-// espeak-ng's Japanese voice is given. Numbers, Latin letters, symbols and
+// The reading step's own rules, before the accent dictionary: from a text
+// to the kana that espeak-ng's Japanese voice is given, and to the spoken
+// words of the accent step. Numbers, Latin letters, symbols and
 // punctuation are read here; runs of Japanese text go to a morpheme
 // analyser (MeCab in the program, a stand-in in tests) whose
-// pronunciations are joined into phrases and made speakable.
+// pronunciations are joined into phrases and made speakable. Each stage
+// has a file of its own in this folder (TextStages.h lists them).
 #pragma once
 
 #include <cstddef>
