@@ -7,11 +7,11 @@
 #include "speech/japanese/data/DataFileCheck.h"
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/ReadingClauses.h"
-#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/emoji/EmojiNames.h"
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LoanwordDictionary.h"
 #include "speech/japanese/reading/openjtalk/NjdAccent.h"
+#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/userdict/UserDictionaryPath.h"
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
@@ -91,21 +91,21 @@ std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
   return KatakanaFromPhonemes(phonemes, ascii);
 }
 
-ReadingAids JapaneseReader::Aids() {
-  ReadingAids aids;
+WordLookups JapaneseReader::Lookups() {
+  WordLookups lookups;
   if (loanwords_) {
-    aids.latin.dictionary = [this](std::u32string_view word) {
+    lookups.latin.dictionary = [this](std::u32string_view word) {
       return loanwords_->Lookup(word).kana;
     };
-    aids.latin.feature = [this](std::u32string_view word) {
+    lookups.latin.feature = [this](std::u32string_view word) {
       return loanwords_->Lookup(word).feature;
     };
   }
-  aids.latin.english = [this](std::u32string_view word) {
+  lookups.latin.english = [this](std::u32string_view word) {
     return EnglishWord(word);
   };
-  aids.emoji = emoji_.get();
-  return aids;
+  lookups.emoji = emoji_.get();
+  return lookups;
 }
 
 std::string JapaneseReader::Read(std::u16string_view text) {
@@ -114,13 +114,13 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
   };
-  const ReadingAids aids = Aids();
-  if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, aids);
+  const WordLookups lookups = Lookups();
+  if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, lookups);
   std::string reading;
   ForEachReadingClause(
       text, CutsWithTheseDictionaries(),
       [&](std::u16string_view piece) {
-        std::string part = ComposeReading(piece, analyze, aids);
+        std::string part = ComposeReading(piece, analyze, lookups);
         if (!part.empty()) {
           if (!reading.empty()) reading += ' ';
           reading += part;
@@ -142,7 +142,7 @@ std::vector<std::uint8_t> JapaneseReader::CutsHere(std::u16string_view text) {
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
   };
-  return ComposeReadingCuts(text, analyze, Aids());
+  return ComposeReadingCuts(text, analyze, Lookups());
 }
 
 ReadingCutsOf JapaneseReader::CutsOf() {
@@ -160,7 +160,7 @@ std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
     return mecab.Analyze(run);
   };
   std::vector<NjdWordLine> lines;
-  for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, Aids())) {
+  for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, Lookups())) {
     for (std::string& line : NjdLinesFor(word)) {
       lines.push_back(std::move(line));
     }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "speech/japanese/reading/AccentPhrase.h"
-#include "speech/japanese/reading/ReadingAids.h"
+#include "speech/japanese/reading/WordLookups.h"
 
 class MecabAnalyzer;
 class LoanwordDictionary;
@@ -78,7 +78,7 @@ class JapaneseReader {
   CutsWithTheseDictionaries();
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
-  ReadingAids Aids();
+  WordLookups Lookups();
   std::vector<AccentPhrase> PiecePhrases(std::u16string_view piece);
 
   std::unique_ptr<UserDictionaryWatcher> userDictionary_;

@@ -6,7 +6,7 @@
 
 std::size_t ReadEmoji(TextReadingState& state, std::size_t i) {
   const std::u32string_view rest = std::u32string_view(state.text).substr(i);
-  const EmojiNames::Match match = state.aids.emoji->Find(rest);
+  const EmojiNames::Match match = state.lookups.emoji->Find(rest);
   if (!match.length) return 0;
   std::size_t end = i + match.length;
   while (end < state.text.size()) {
@@ -16,20 +16,20 @@ std::size_t ReadEmoji(TextReadingState& state, std::size_t i) {
       ++next;
     }
     const EmojiNames::Match again =
-        state.aids.emoji->Find(std::u32string_view(state.text).substr(next));
+        state.lookups.emoji->Find(std::u32string_view(state.text).substr(next));
     if (!again.length || again.name != match.name) break;
     end = next + again.length;
   }
   state.EmitPending();
   // The name is Japanese text: read it as any other, emoji left out.
-  ReadingAids nameAids = state.aids;
-  nameAids.emoji = nullptr;
-  TextReadingState nameState(state.analyze, nameAids, true);
+  WordLookups nameLookups = state.lookups;
+  nameLookups.emoji = nullptr;
+  TextReadingState nameState(state.analyze, nameLookups, true);
   const std::string name =
       ReadFoldedText(nameState, std::u32string(match.name));
   const std::u32string kana = utf8::utf8to32(name);
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   state.writer.AppendRead(kana, nameState.writer.TakeWords());
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   return end;
 }

@@ -57,7 +57,7 @@ void NameUnread(TextReadingState& state, std::u32string_view surface,
   for (std::size_t k = 0; k < surface.size(); ++k) {
     const std::u32string_view name = UnreadableName(surface[k]);
     if (name.empty()) {
-      state.writer.StartWord();
+      state.writer.StartPhrase();
       continue;
     }
     SayName(state, name, begin + k, begin + k + 1);

@@ -39,15 +39,15 @@ std::size_t ReadLatinText(TextReadingState& state, std::size_t i) {
   }
   const std::u32string_view word =
       std::u32string_view(state.text).substr(i, end - i);
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   state.StopSpellingDigits();
   if (IsLaughter(state, word, i)) {
     state.writer.Append(U"ワラ");
   } else {
-    const std::u32string kana = ReadLatinWord(word, state.aids.latin);
+    const std::u32string kana = ReadLatinWord(word, state.lookups.latin);
     // A dictionary's word keeps its accent (アイフォーン 3/5, NHK 5/7),
     // one word even where espeak-ng is given its letters apart.
-    if (std::string feature = LatinWordFeature(word, kana, state.aids.latin);
+    if (std::string feature = LatinWordFeature(word, kana, state.lookups.latin);
         !feature.empty()) {
       std::u32string said = kana;
       std::erase(said, U' ');
@@ -56,7 +56,7 @@ std::size_t ReadLatinText(TextReadingState& state, std::size_t i) {
           kana, {{std::move(said), WordRole::Dictionary, std::move(feature),
                   std::u32string(word)}});
     } else if (std::vector<LatinWordPart> parts =
-                   LatinWordParts(word, kana, state.aids.latin);
+                   LatinWordParts(word, kana, state.lookups.latin);
                !parts.empty()) {
       // A compound of entries (GitHub = Git + Hub): one word of parts
       // with their accents, which the accent step joins.

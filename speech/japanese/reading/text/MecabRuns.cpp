@@ -85,7 +85,7 @@ std::size_t ReadJapaneseRun(TextReadingState& state, std::size_t i) {
     // Emoji and marks that other stages read.
     if (end > i &&
         (IsDecorationMark(c) || c == U'〒' || c == kZeroWidthJoiner ||
-         IsSkinTone(c) || (state.aids.emoji && MayStartEmoji(c)) ||
+         IsSkinTone(c) || (state.lookups.emoji && MayStartEmoji(c)) ||
          IsListedTimeUnit(state, end))) {
       break;
     }

@@ -56,16 +56,16 @@ std::size_t ReadSlashedNumbers(TextReadingState& state, std::size_t i,
     const std::size_t thirdEnd = digitsAt(secondEnd + 1);
     const long c = value(secondEnd + 1, thirdEnd);
     if (b < 1 || b > 12 || c < 1 || c > 31 || !ends(thirdEnd)) return 0;
-    if (!joinsWord) state.writer.StartWord();
+    if (!joinsWord) state.writer.StartPhrase();
     state.AppendNumber(first, MatchCounter(U"年"));
-    state.writer.StartWord();
+    state.writer.StartPhrase();
     state.AppendNumber(plain(b), MatchCounter(U"月"));
-    state.writer.StartWord();
+    state.writer.StartPhrase();
     state.AppendNumber(plain(c), MatchCounter(U"日"));
     return thirdEnd;
   }
   if (!ends(secondEnd) || secondEnd - slash > 3 || slash - i > 3) return 0;
-  if (!joinsWord) state.writer.StartWord();
+  if (!joinsWord) state.writer.StartPhrase();
   if (a < b && b <= 10) {
     state.AppendNumber(plain(b), nullptr);
     state.writer.Append(U"ブンノ", WordRole::Counter);
@@ -74,7 +74,7 @@ std::size_t ReadSlashedNumbers(TextReadingState& state, std::size_t i,
   }
   if (a < 1 || a > 12 || b < 1 || b > 31) return 0;
   state.AppendNumber(first, MatchCounter(U"月"));
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   state.AppendNumber(plain(b), MatchCounter(U"日"));
   return secondEnd;
 }
@@ -111,7 +111,7 @@ const CounterRule* CurrencyCounter(char32_t c) {
 
 std::size_t ReadPostalMark(TextReadingState& state, std::size_t i) {
   state.EmitPending();
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   std::size_t next = i + 1;
   while (state.At(next) == U' ') ++next;
   if (IsAsciiDigit(state.At(next))) {
@@ -166,7 +166,7 @@ std::size_t ReadDigits(TextReadingState& state, std::size_t i,
       IsAsciiDigit(state.At(next + 1))) {
     const ScannedNumber denominator =
         ScanDigits(std::u32string_view(state.text).substr(next + 1));
-    if (!joinsWord) state.writer.StartWord();
+    if (!joinsWord) state.writer.StartPhrase();
     state.AppendNumber(denominator.number, MatchCounter(kFractionCounter));
     state.AppendNumber(number, nullptr);
     return next + 1 + denominator.length;
@@ -177,7 +177,7 @@ std::size_t ReadDigits(TextReadingState& state, std::size_t i,
       !IsAsciiDigit(state.At(next + 3))) {
     const HalfDay half = HalfDayAt(state, next + 3);
     if (half.length) state.AddPhrase(half.kana);
-    if (!joinsWord) state.writer.StartWord();
+    if (!joinsWord) state.writer.StartPhrase();
     state.AppendNumber(number, MatchCounter(U"時"));
     WrittenNumber minutes;
     minutes.integer = std::string(1, static_cast<char>(state.At(next + 1))) +
@@ -198,7 +198,7 @@ std::size_t ReadDigits(TextReadingState& state, std::size_t i,
       return end;
   }
   if (!currency && state.At(next) == U'%') {
-    if (!joinsWord) state.writer.StartWord();
+    if (!joinsWord) state.writer.StartPhrase();
     state.AppendNumber(number, MatchCounter(U"%"));
     return next + 1;
   }
@@ -217,7 +217,7 @@ std::size_t ReadDigits(TextReadingState& state, std::size_t i,
         std::u32string_view(state.text).substr(unitStart, end - unitStart);
     const CounterRule* unit = MatchCounter(letters);
     if (unit && unit->surface.size() == letters.size()) {
-      if (!joinsWord) state.writer.StartWord();
+      if (!joinsWord) state.writer.StartPhrase();
       // The folding wrote a superscript power as の2乗.
       const bool squareOrCube =
           state.At(end) == U'の' &&

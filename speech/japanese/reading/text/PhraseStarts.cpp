@@ -131,15 +131,15 @@ void ReadMorphemes(TextReadingState& state, std::u32string_view run,
       case MorphemeKind::Number:
         if (previous != MorphemeKind::Noun &&
             previous != MorphemeKind::Prefix) {
-          state.writer.StartWord();
+          state.writer.StartPhrase();
         }
         break;
       case MorphemeKind::Content:
-        if (previous != MorphemeKind::Prefix) state.writer.StartWord();
+        if (previous != MorphemeKind::Prefix) state.writer.StartPhrase();
         break;
       case MorphemeKind::Prefix:
       case MorphemeKind::Symbol:
-        state.writer.StartWord();
+        state.writer.StartPhrase();
         break;
     }
     if (!HasKana(m.pronunciation) && !HasKana(surface)) {

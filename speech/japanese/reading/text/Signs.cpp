@@ -89,25 +89,25 @@ std::size_t ReadAsciiSign(TextReadingState& state, std::size_t i) {
       if (after == 0 || after == U' ' || after == U'\n' || after >= 0x80) {
         state.writer.AddPause(Pause::Sentence);
       } else {
-        state.writer.StartWord();
+        state.writer.StartPhrase();
       }
       return i + 1;
     case U'-':
     case U'+':
       if (IsAsciiDigit(after) && !IsAsciiAlnum(before)) {
-        state.writer.StartWord();
+        state.writer.StartPhrase();
         state.writer.Append(c == U'-' ? U"マイナス" : U"プラス",
                             WordRole::Noun);
         return ReadDigits(state, i + 1, nullptr, true);
       }
       if (c == U'-' && IsAsciiDigit(before) && IsAsciiDigit(after)) {
         state.writer.Append(U"ノ", WordRole::Particle);  // 090-1234 ...ゼロノ
-        state.writer.StartWord();
+        state.writer.StartPhrase();
         state.JoinNextDigits();
         return i + 1;
       }
       if (c == U'+') state.AddPhrase(U"プラス");
-      state.writer.StartWord();
+      state.writer.StartPhrase();
       return i + 1;
     case U'(':
       if (const std::u32string_view day = WeekdayName(after);
@@ -115,18 +115,18 @@ std::size_t ReadAsciiSign(TextReadingState& state, std::size_t i) {
         state.AddPhrase(day);  // 4月1日（水） シガツ ツイタチ スイヨービ
         return i + 3;
       }
-      state.writer.StartWord();
+      state.writer.StartPhrase();
       return i + 1;
     case U'~':
     case U'〜':
-      if (!state.writer.WordIsEmpty() && IsKana(before)) {
+      if (!state.writer.PhraseIsEmpty() && IsKana(before)) {
         state.writer.Append(U"ー");  // ね〜 ネー
       } else {
-        state.writer.StartWord();
+        state.writer.StartPhrase();
       }
       return i + 1;
     default:
-      state.writer.StartWord();
+      state.writer.StartPhrase();
       return i + 1;
   }
 }
@@ -178,7 +178,7 @@ std::size_t ReadSign(TextReadingState& state, std::size_t i) {
   if (!pause) return 0;
   state.EmitPending();
   if (*pause == Pause::None) {
-    state.writer.StartWord();
+    state.writer.StartPhrase();
   } else {
     state.writer.AddPause(*pause);
   }

@@ -25,10 +25,10 @@ std::size_t Step(TextReadingState& state, std::size_t i) {
   }
   if (IsDecorationMark(c)) {
     state.EmitPending();
-    state.writer.StartWord();
+    state.writer.StartPhrase();
     return i + 1;
   }
-  if (state.aids.emoji && MayStartEmoji(c)) {
+  if (state.lookups.emoji && MayStartEmoji(c)) {
     if (const std::size_t end = ReadEmoji(state, i)) return end;
   }
   if (const CounterRule* currency = CurrencyCounter(c);
@@ -57,28 +57,28 @@ std::string ReadFoldedText(TextReadingState& state, std::u32string text) {
 
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze) {
-  return ComposeReading(text, analyze, ReadingAids{});
+  return ComposeReading(text, analyze, WordLookups{});
 }
 
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze,
-                           const ReadingAids& aids) {
-  TextReadingState state(analyze, aids, false);
+                           const WordLookups& lookups) {
+  TextReadingState state(analyze, lookups, false);
   return ReadFoldedText(state, FoldForReading(text));
 }
 
 std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const MorphemeAnalyzer& analyze,
-                                           const ReadingAids& aids) {
-  TextReadingState state(analyze, aids, true);
+                                           const WordLookups& lookups) {
+  TextReadingState state(analyze, lookups, true);
   ReadFoldedText(state, FoldForReading(text));
   return state.writer.TakeWords();
 }
 
 std::vector<std::uint8_t> ComposeReadingCuts(std::u16string_view text,
                                              const MorphemeAnalyzer& analyze,
-                                             const ReadingAids& aids) {
-  TextReadingState state(analyze, aids, false);
+                                             const WordLookups& lookups) {
+  TextReadingState state(analyze, lookups, false);
   std::vector<std::uint32_t> sources;
   std::u32string folded = FoldForReading(text, &sources);
   std::vector<std::uint8_t> cuts(folded.size() + 1, kNoCut);

@@ -16,23 +16,23 @@
 #include <vector>
 
 #include "speech/japanese/reading/Morpheme.h"
-#include "speech/japanese/reading/ReadingAids.h"
 #include "speech/japanese/reading/SpokenWords.h"
+#include "speech/japanese/reading/WordLookups.h"
 
 // The kana, spaces between phrases, and pause marks 、。？！ that espeak-ng
 // is given for `text`, as UTF-8. Never throws for any text.
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze);
-// The same with Latin words and emoji read through `aids`.
+// The same with Latin words and emoji read through `lookups`.
 std::string ComposeReading(std::u16string_view text,
                            const MorphemeAnalyzer& analyze,
-                           const ReadingAids& aids);
+                           const WordLookups& lookups);
 
 // The same reading as spoken words and pauses, for the accent step: what
 // ComposeReading says, word by word.
 std::vector<SpokenWord> ComposeSpokenWords(std::u16string_view text,
                                            const MorphemeAnalyzer& analyze,
-                                           const ReadingAids& aids = {});
+                                           const WordLookups& lookups = {});
 
 // How well a text may be cut into clauses at a place: the reading of the
 // text before the place and of the text after it, each alone, says what
@@ -55,4 +55,4 @@ inline constexpr std::uint8_t kCutQualityBits = 0x7F;
 // cut there. Positions 0 and text.size() are always cuts.
 std::vector<std::uint8_t> ComposeReadingCuts(std::u16string_view text,
                                              const MorphemeAnalyzer& analyze,
-                                             const ReadingAids& aids = {});
+                                             const WordLookups& lookups = {});

@@ -7,23 +7,23 @@
 #include "speech/japanese/reading/KanaRules.h"
 
 void TextReadingState::AddPhrase(std::u32string_view kana) {
-  writer.StartWord();
+  writer.StartPhrase();
   writer.Append(kana);
-  writer.StartWord();
+  writer.StartPhrase();
 }
 
 void TextReadingState::EmitPending() {
   if (!pending) return;
   PendingNumber waiting = std::move(*pending);
   pending.reset();
-  if (!waiting.joinsWord) writer.StartWord();
+  if (!waiting.joinsWord) writer.StartPhrase();
   AppendNumber(waiting.number, waiting.counter);
 }
 
 void TextReadingState::EmitNumber(const WrittenNumber& number,
                                   const CounterRule* counter, bool joinsWord) {
   const bool afterMonth = writer.MonthJustRead();
-  if (!joinsWord) writer.StartWord();
+  if (!joinsWord) writer.StartPhrase();
   AppendNumber(number, counter, afterMonth);
   if (counter && counter->month) writer.SetMonthJustRead();
 }

@@ -15,7 +15,7 @@
 #include "speech/japanese/reading/Morpheme.h"
 #include "speech/japanese/reading/NumberReading.h"
 #include "speech/japanese/reading/PhraseWriter.h"
-#include "speech/japanese/reading/ReadingAids.h"
+#include "speech/japanese/reading/WordLookups.h"
 #include "speech/japanese/reading/text/TextReading.h"
 
 // How the next group of ASCII digits is read, after what came before it.
@@ -40,8 +40,8 @@ struct PendingNumber {
 struct TextReadingState {
   // Keeps the spoken words (writer.TakeWords) only when `keepWords`.
   TextReadingState(const MorphemeAnalyzer& givenAnalyze,
-                   const ReadingAids& givenAids, bool keepWords)
-      : analyze(givenAnalyze), aids(givenAids), writer(keepWords) {}
+                   const WordLookups& givenLookups, bool keepWords)
+      : analyze(givenAnalyze), lookups(givenLookups), writer(keepWords) {}
 
   // The code point at `i`, 0 past the end.
   char32_t At(std::size_t i) const { return i < text.size() ? text[i] : 0; }
@@ -84,7 +84,7 @@ struct TextReadingState {
   void MarkCutsInLongUnit(std::size_t begin, std::size_t end, std::size_t keep);
 
   const MorphemeAnalyzer& analyze;
-  const ReadingAids& aids;
+  const WordLookups& lookups;
   std::u32string text;  // folded for reading
   PhraseWriter writer;
   std::optional<PendingNumber> pending;

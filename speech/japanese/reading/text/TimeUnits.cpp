@@ -96,7 +96,7 @@ std::size_t ReadListedTimeUnit(TextReadingState& state, std::size_t i) {
   if (!IsListedTimeUnit(state, i)) return 0;
   const TimeUnit unit = TimeUnitReading(state.text[i]);
   state.EmitPending();
-  state.writer.StartWord();
+  state.writer.StartPhrase();
   state.writer.Append(unit.kana, WordRole::Dictionary,
                       std::string(unit.feature));
   return i + 1;

@@ -6,7 +6,7 @@ std::size_t ReadWebAddressText(TextReadingState& state, std::size_t i) {
   const WebAddressReading address =
       ReadWebAddress(std::u32string_view(state.text).substr(i),
                      [&state](std::u32string_view word) {
-                       return ReadLatinWord(word, state.aids.latin);
+                       return ReadLatinWord(word, state.lookups.latin);
                      });
   if (!address.length) return 0;
   state.MarkSilentText(i + address.spokenLength, i + address.length);
