@@ -72,7 +72,8 @@ void CheckAccent(std::u16string_view clause) {
       std::abort();
     }
   }
-  const std::vector<std::string> labels = Reader().FullContextLabels(clause);
+  const std::vector<std::string> labels =
+      Reader().FullContextLabels(clause).lines;
   if (labels.empty() != phrases.empty()) std::abort();
 }
 

@@ -66,7 +66,8 @@ void CheckLine(std::u16string_view line) {
     }
     if (morae > kMostLabelMorae + 50) break;
   }
-  if (FullContextLabelsFor(first).empty() != phrases.empty()) std::abort();
+  if (FullContextLabelsFor(first).lines.empty() != phrases.empty())
+    std::abort();
 }
 
 }  // namespace

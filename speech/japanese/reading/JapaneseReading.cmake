@@ -82,6 +82,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/openjtalk/NjdWordLines.cpp
     ${dir}/openjtalk/OpenJTalkBounds.cpp
     ${dir}/userdict/BuiltInReadings.cpp
     ${dir}/userdict/DictionaryCompilerProcess.cpp

@@ -11,6 +11,7 @@
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LoanwordDictionary.h"
 #include "speech/japanese/reading/openjtalk/NjdAccent.h"
+#include "speech/japanese/reading/openjtalk/NjdWordLines.h"
 #include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/userdict/UserDictionaryPath.h"
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
@@ -192,7 +193,6 @@ std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
   return phrases;
 }
 
-std::vector<std::string> JapaneseReader::FullContextLabels(
-    std::u16string_view clause) {
+HtsLabels JapaneseReader::FullContextLabels(std::u16string_view clause) {
   return FullContextLabelsFor(AccentPhrases(clause));
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "speech/japanese/reading/AccentPhrase.h"
+#include "speech/japanese/reading/ClauseReading.h"
 #include "speech/japanese/reading/WordLookups.h"
 
 class MecabAnalyzer;
@@ -51,7 +52,7 @@ class JapaneseReader {
   // HTS Engine full-context labels (Open JTalk's jpcommon format) for one
   // clause as ForEachReadingClause cuts the text: one label a phoneme,
   // with a silence at both ends; empty when there is nothing to say.
-  std::vector<std::string> FullContextLabels(std::u16string_view clause);
+  HtsLabels FullContextLabels(std::u16string_view clause);
 
   // Where `text` may be cut into clauses without changing what is said
   // (ComposeReadingCuts).
