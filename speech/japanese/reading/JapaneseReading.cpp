@@ -119,7 +119,7 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, lookups);
   std::string reading;
   ForEachReadingClause(
-      text, CutsWithTheseDictionaries(),
+      text, CutsOf(DictionaryChanges::kHold),
       [&](std::u16string_view piece) {
         std::string part = ComposeReading(piece, analyze, lookups);
         if (!part.empty()) {
@@ -146,12 +146,11 @@ std::vector<std::uint8_t> JapaneseReader::CutsHere(std::u16string_view text) {
   return ComposeReadingCuts(text, analyze, Lookups());
 }
 
-ReadingCutsOf JapaneseReader::CutsOf() {
-  return [this](std::u16string_view text) { return ReadingCuts(text); };
-}
-
-ReadingCutsOf JapaneseReader::CutsWithTheseDictionaries() {
-  return [this](std::u16string_view text) { return CutsHere(text); };
+ReadingCutsOf JapaneseReader::CutsOf(DictionaryChanges changes) {
+  return [this, changes](std::u16string_view text) {
+    if (changes == DictionaryChanges::kFollow) FollowUserDictionary();
+    return CutsHere(text);
+  };
 }
 
 std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
@@ -178,7 +177,7 @@ void JapaneseReader::ForEachAccentPhrasePiece(
     return;
   }
   ForEachReadingClause(
-      text, CutsWithTheseDictionaries(),
+      text, CutsOf(DictionaryChanges::kHold),
       [&](std::u16string_view piece) { return visit(PiecePhrases(piece)); },
       kPieceUnits);
 }

@@ -57,8 +57,14 @@ class JapaneseReader {
   // Where `text` may be cut into clauses without changing what is said
   // (ComposeReadingCuts).
   std::vector<std::uint8_t> ReadingCuts(std::u16string_view text);
+  // Whether a walk over a text takes a changed user dictionary on.
+  enum class DictionaryChanges {
+    kFollow,  // before each window: the new words from the next clause on
+    kHold,    // not: a reading under way keeps the analyser it holds
+  };
   // ReadingCuts as a function, for ForEachReadingClause.
-  std::function<std::vector<std::uint8_t>(std::u16string_view)> CutsOf();
+  std::function<std::vector<std::uint8_t>(std::u16string_view)> CutsOf(
+      DictionaryChanges changes = DictionaryChanges::kFollow);
 
   // The accent phrases of `text` piece by piece, for long texts: `visit`
   // is given each piece's phrases; stops early when it returns false.
@@ -73,10 +79,8 @@ class JapaneseReader {
   // Only the public entries call it, before they start: a new dictionary
   // replaces the analyser that a reading under way holds.
   void FollowUserDictionary();
-  // ReadingCuts with the dictionaries loaded now, and as a function.
+  // ReadingCuts with the dictionaries loaded now.
   std::vector<std::uint8_t> CutsHere(std::u16string_view text);
-  std::function<std::vector<std::uint8_t>(std::u16string_view)>
-  CutsWithTheseDictionaries();
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
   WordLookups Lookups();
