@@ -49,4 +49,3 @@ bool IsKanjiNumeral(char32_t c);
 std::u32string ReadNumber(const WrittenNumber& number,
                           const CounterRule* counter = nullptr,
                           bool afterMonth = false);
-

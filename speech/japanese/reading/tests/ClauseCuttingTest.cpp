@@ -143,12 +143,11 @@ TEST_F(ClauseCuttingTest, ALongFirstClauseIsCutOnceAtAPhrase) {
       ++readings;
       return reader_->ReadingCuts(window);
     };
-    ForEachSpokenClause(c.text, cutsOf, 12,
-                        [&](std::u16string_view clause, bool continues) {
-                          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)),
-                                              continues);
-                          return true;
-                        });
+    ForEachSpokenClause(
+        c.text, cutsOf, 12, [&](std::u16string_view clause, bool continues) {
+          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)), continues);
+          return true;
+        });
     EXPECT_EQ(pieces, c.pieces) << Utf8(Utf16ToUtf32(c.text));
     EXPECT_EQ(readings, 1) << Utf8(Utf16ToUtf32(c.text));
   }
