@@ -26,8 +26,8 @@
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/linux/audio/testing/MonitorRecorder.h"
 #include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/linux/audio/testing/MonitorRecorder.h"
 
 namespace {
 
