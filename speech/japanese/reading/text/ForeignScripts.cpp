@@ -26,7 +26,7 @@ bool IsForeignLetter(char32_t c) {
   return ClassOf(c) == CharacterClass::Letter && !IsReadableScript(c);
 }
 
-// With the marks, spaces and signs between its words.
+// The run takes in the marks, spaces and signs between its words.
 std::size_t ReadForeignScript(TextReadingState& state, std::size_t i) {
   state.EmitPending();
   const std::u32string_view name = ScriptName(state.text[i]);

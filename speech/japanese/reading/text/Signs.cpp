@@ -133,8 +133,8 @@ std::size_t ReadAsciiSign(TextReadingState& state, std::size_t i) {
 
 }  // namespace
 
-// Japanese punctuation that the pre-pass reads itself: pauses, and marks
-// that only separate words.
+// Japanese punctuation that this stage reads rather than MeCab: pauses,
+// and marks that only separate words.
 std::optional<Pause> PunctuationPause(char32_t c) {
   switch (c) {
     case U'。':
