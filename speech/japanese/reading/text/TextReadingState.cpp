@@ -28,10 +28,6 @@ void TextReadingState::EmitNumber(const WrittenNumber& number,
   if (counter && counter->month) writer.SetMonthJustRead();
 }
 
-// The numeral and the counter are two spoken words, cut where the
-// counter's sound change starts (サン|ボン, イ|ッポン), so that the counter's
-// accent rule applies; a reading that changes from its first kana and does
-// not end in the counter's kana (ツイタチ) is one word.
 void TextReadingState::AppendNumber(const WrittenNumber& number,
                                     const CounterRule* counter,
                                     bool afterMonth) {

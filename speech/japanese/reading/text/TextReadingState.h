@@ -55,8 +55,11 @@ struct TextReadingState {
   // `joinsWord`), noting a month for the day after it.
   void EmitNumber(const WrittenNumber& number, const CounterRule* counter,
                   bool joinsWord);
-  // A number and its counter as two spoken words (AppendNumber's comment
-  // in TextReadingState.cpp).
+  // A number and its counter: the numeral and the counter are two spoken
+  // words, cut where the counter's sound change starts (サン|ボン, イ|ッポン),
+  // so that the counter's accent rule applies; a reading that changes from
+  // its first kana and does not end in the counter's kana (ツイタチ) is one
+  // word.
   void AppendNumber(const WrittenNumber& number, const CounterRule* counter,
                     bool afterMonth = false);
   // The dictionary's features for a counter, as it has them after a

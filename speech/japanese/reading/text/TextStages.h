@@ -1,8 +1,9 @@
 // The stages of the text reading, each in a file of its own and each with
 // one entry: it reads what starts at a place of the text into the state's
 // phrases and returns where the next thing starts (0: not its kind of
-// text, for the stages that are asked in turn). TextReading.cpp asks them
-// in this order.
+// text, for the stages that are asked in turn). Step in TextReading.cpp
+// asks them in turn, and says why in that order; the predicates beside
+// some entries tell the MeCab runs where another stage takes over.
 #pragma once
 
 #include <cstddef>
