@@ -138,7 +138,7 @@ void BM_FullContextLabelsPieceByPiece(benchmark::State& state) {
   JapaneseReader& reader = Reader();
   for (auto _ : state) {
     for (std::u16string_view piece : SplitForReading(text)) {
-      benchmark::DoNotOptimize(reader.FullContextLabels(piece));
+      benchmark::DoNotOptimize(reader.FullContextLabels(piece).lines);
     }
   }
   state.SetItemsProcessed(state.iterations() *

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (reader) {
     const std::u16string text = u"東京でGitHubとTalvoroを見た😂。";
     if (reader->Read(text).empty()) std::abort();
-    static_cast<void>(reader->FullContextLabels(text));
+    static_cast<void>(reader->FullContextLabels(text).lines);
   }
 
   fs::remove(file);

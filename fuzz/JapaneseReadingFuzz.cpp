@@ -7,27 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzReader.h"
 #include "speech/japanese/reading/JapaneseReading.h"
 #include "speech/japanese/reading/KanaRules.h"
 
 namespace {
-
-JapaneseReader& Reader() {
-  static std::unique_ptr<JapaneseReader> reader = [] {
-    std::string error;
-    std::unique_ptr<JapaneseReader> created = JapaneseReader::Create(error);
-    if (!created) {
-      __builtin_printf("cannot load MeCab: %s\n", error.c_str());
-      std::abort();
-    }
-    return created;
-  }();
-  return *reader;
-}
 
 // Decodes UTF-8 that Read made; aborts on anything malformed.
 std::u32string Decode(const std::string& utf8) {
@@ -72,7 +59,8 @@ void CheckAccent(std::u16string_view clause) {
       std::abort();
     }
   }
-  const std::vector<std::string> labels = Reader().FullContextLabels(clause);
+  const std::vector<std::string> labels =
+      Reader().FullContextLabels(clause).lines;
   if (labels.empty() != phrases.empty()) std::abort();
 }
 

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzReader.h"
 #include "speech/japanese/reading/JapaneseReading.h"
 #include "speech/japanese/reading/openjtalk/NjdAccent.h"
 #include "speech/japanese/reading/openjtalk/OpenJTalkLimits.h"
@@ -29,19 +29,6 @@ constexpr std::u16string_view kWords[] = {
     u"雨が", u"東京都", u"です", u"1",  u"２",     u"abc",  u"GitHub",
     u"😂",    u"★",      u"〜",   u"ｱ",  u"\u3099", u"\r\n", u" ",
 };
-
-JapaneseReader& Reader() {
-  static std::unique_ptr<JapaneseReader> reader = [] {
-    std::string error;
-    std::unique_ptr<JapaneseReader> created = JapaneseReader::Create(error);
-    if (!created) {
-      __builtin_printf("cannot load MeCab: %s\n", error.c_str());
-      std::abort();
-    }
-    return created;
-  }();
-  return *reader;
-}
 
 // One line: its accent phrases in notation, and its labels.
 void CheckLine(std::u16string_view line) {
@@ -66,7 +53,8 @@ void CheckLine(std::u16string_view line) {
     }
     if (morae > kMostLabelMorae + 50) break;
   }
-  if (FullContextLabelsFor(first).empty() != phrases.empty()) std::abort();
+  if (FullContextLabelsFor(first).lines.empty() != phrases.empty())
+    std::abort();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/LatinSpelling.h"
 #include "speechd/Utf16.h"
 
@@ -110,8 +111,7 @@ std::u16string CharacterName(char32_t c, CapitalLetters capitals) {
       name = kCapital;
     return name + Utf16(SpellLatin(std::u32string(1, folded)));
   }
-  if (folded >= U'0' && folded <= U'9')
-    return std::u16string(kDigitNames[folded - U'0']);
+  if (IsAsciiDigit(folded)) return std::u16string(kDigitNames[folded - U'0']);
   if (folded == U' ') return u"スペース";
   if (folded == U'\t') return u"タブ";
   if (folded == U'\n') return u"カイギョウ";

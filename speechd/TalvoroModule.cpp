@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 constexpr auto kPauseWait = 3s;
 
 bool IsHtsVoice(const CatalogVoice& voice) {
-  return voice.synthesizer && voice.synthesizer->Takes() ==
-                                  VoiceSynthesizer::Reading::kFullContextLabels;
+  return voice.synthesizer && voice.synthesizer->Reads() ==
+                                  VoiceSynthesizer::ReadingForm::kHtsLabels;
 }
 
 std::u16string Utf16(std::string_view utf8) {

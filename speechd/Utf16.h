@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/CharacterClasses.h"
+
 // The code point at `at`, moving `at` past it; a lone surrogate is itself.
 inline char32_t NextCodePoint(std::u16string_view text, std::size_t& at) {
   const char16_t unit = text[at++];
-  if (unit >= 0xD800 && unit <= 0xDBFF && at < text.size() &&
-      text[at] >= 0xDC00 && text[at] <= 0xDFFF) {
-    const char16_t low = text[at++];
-    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-           (static_cast<char32_t>(low) - 0xDC00);
+  if (IsHighSurrogate(unit) && at < text.size() && IsLowSurrogate(text[at])) {
+    return FromSurrogates(unit, text[at++]);
   }
   return unit;
 }

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 16;
@@ -37,10 +39,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   wellFormed.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    const bool high = IsHighSurrogate(unit);
+    const bool low = IsLowSurrogate(unit);
+    if (high && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       wellFormed.push_back(unit);
       wellFormed.push_back(text[++i]);
     } else if (high || low) {

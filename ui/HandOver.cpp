@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {'T', 'L', 'V', 'H'};
@@ -42,7 +44,7 @@ std::vector<std::uint8_t> EncodeHandOverMessage(std::uint32_t type,
   if (text.size() > kMaxUnits) {
     text = text.substr(0, kMaxUnits);
     // Do not leave half of a surrogate pair at the cut.
-    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+    if (!text.empty() && IsHighSurrogate(text.back())) {
       text.remove_suffix(1);
     }
   }

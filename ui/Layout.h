@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+// The main window's outer size when it opens, in pixels.
+inline constexpr int kWindowWidth = 640;
+inline constexpr int kWindowHeight = 480;
+
 // The ten controls, in the order they are created.
 enum ControlIndex : std::size_t {
   TEXT_BOX,

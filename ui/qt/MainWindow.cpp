@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "substitution/SubstitutionFile.h"
+#include "ui/Layout.h"
 #include "ui/SpeedText.h"
 #include "ui/qt/AboutBox.h"
 #include "ui/qt/DrawnButton.h"
@@ -75,11 +76,11 @@ MainWindow::MainWindow() {
   client_->setAutoFillBackground(true);
   client_->setPalette(BlackPalette(client_->palette()));
   setCentralWidget(client_);
-  resize(640, 480);
+  resize(kWindowWidth, kWindowHeight);
 
   // The client area that the window will have once it is laid out.
-  const int width = 640;
-  const int height = 480 - menuBar()->sizeHint().height();
+  const int width = kWindowWidth;
+  const int height = kWindowHeight - menuBar()->sizeHint().height();
 
   // Before any control exists, so that its message has no owner.
   LoadSubstitutionTable();

@@ -6,14 +6,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "speech/SpeechRate.h"
+
 class QLineEdit;
 
 class SpeedSpin final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kLower = -10;
-  static constexpr int kUpper = 10;
+  static constexpr int kLower = kSlowestRate;
+  static constexpr int kUpper = kFastestRate;
 
   SpeedSpin(QLineEdit* buddy, QWidget* parent);
   int position() const { return position_; }

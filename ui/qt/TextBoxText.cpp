@@ -1,5 +1,7 @@
 #include "ui/qt/TextBoxText.h"
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 // The characters that end a block of the document.
@@ -27,8 +29,6 @@ bool GoodCutAfter(char16_t unit) {
       return false;
   }
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // Where to cut the piece [begin, begin + limit) of a longer line.
 std::size_t CutPoint(std::u16string_view text, std::size_t begin,

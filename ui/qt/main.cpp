@@ -13,6 +13,7 @@
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "substitution/SubstitutionFile.h"
+#include "ui/Layout.h"
 #include "ui/SpeedText.h"
 #include "ui/qt/EngineProblems.h"
 #include "ui/qt/HandOverServer.h"
@@ -83,11 +84,13 @@ void OnMessageWhileConnecting(QtMsgType type, const QMessageLogContext& context,
                qFormatLogMessage(type, context, message).toLocal8Bit().data());
 }
 
-// 640 x 480 at the top of the screen, centred across it.
+// At the top of the screen, centred across it.
 void PlaceWindow(MainWindow& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int x =
-      screen ? std::max(0, (screen->availableGeometry().width() - 640) / 2) : 0;
+      screen ? std::max(
+                   0, (screen->availableGeometry().width() - kWindowWidth) / 2)
+             : 0;
   window.move(x, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "common/WideText.h"
 #include "ui/Commands.h"
 #include "ui/HandOver.h"
+#include "ui/Layout.h"
 #include "ui/win32/MainWindowState.h"
 #include "ui/win32/ProgramHooks.h"
 #include "ui/win32/Resource.h"
@@ -66,9 +67,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine,
   if (FAILED(com)) return static_cast<int>(com);
 
   g_mainWindow.instance = instance;
-  const HWND window =
-      CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                      0, 640, 480, nullptr, nullptr, instance, nullptr);
+  const HWND window = CreateWindowExW(
+      0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, kWindowWidth,
+      kWindowHeight, nullptr, nullptr, instance, nullptr);
   g_mainWindow.window = window;
   if (window == nullptr) {
     CoUninitialize();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "speech/SpeechRate.h"
 #include "substitution/SubstitutionFile.h"
 #include "ui/Layout.h"
 #include "ui/win32/MainWindowState.h"
@@ -87,9 +88,10 @@ LRESULT OnCreate(HWND window) {
 
   const ControlSpec& spin = kControlSpecs[SPEED_SPIN];
   const ControlRect& spinAt = layout[SPEED_SPIN];
-  controls[SPEED_SPIN] = CreateUpDownControl(
-      spin.style, spinAt.x, spinAt.y, spinAt.width, spinAt.height, window,
-      spin.identifier, instance, controls[SPEED_BOX], 10, -10, 0);
+  controls[SPEED_SPIN] =
+      CreateUpDownControl(spin.style, spinAt.x, spinAt.y, spinAt.width,
+                          spinAt.height, window, spin.identifier, instance,
+                          controls[SPEED_BOX], kFastestRate, kSlowestRate, 0);
   ShowWindow(controls[SPEED_SPIN], SW_SHOW);
   GiveFont(controls[SPEED_BOX], font);
   GiveFont(controls[SPEED_SPIN], font);

@@ -50,9 +50,8 @@ void ClausePool::Work(std::size_t index) {
   }
 }
 
-bool ClausePool::Add(std::vector<std::string> reading,
-                     const SynthesisSettings& settings, Place place,
-                     std::size_t silenceBefore, const Sink& sink) {
+bool ClausePool::Add(ClauseReading reading, const SynthesisSettings& settings,
+                     Place place, std::size_t silenceBefore, const Sink& sink) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (held_.size() >= limit_) {

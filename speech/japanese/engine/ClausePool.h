@@ -33,14 +33,14 @@ class ClausePool {
   // silence; while the pool holds its limit, first hands the oldest one on
   // through `sink`. False when `sink` said stop: whatever is held is
   // dropped.
-  bool Add(std::vector<std::string> reading, const SynthesisSettings& settings,
+  bool Add(ClauseReading reading, const SynthesisSettings& settings,
            Place place, std::size_t silenceBefore, const Sink& sink);
   // Hands on every clause still held, in order; false as for Add.
   bool Finish(const Sink& sink);
 
  private:
   struct Clause {
-    std::vector<std::string> reading;
+    ClauseReading reading;
     SynthesisSettings settings;
     Place place;
     std::vector<std::int16_t> samples;  // the silence before, then the sound

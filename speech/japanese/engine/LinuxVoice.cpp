@@ -387,13 +387,12 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
     settings = {rate_, halfTones_};
     outputRate = outputRate_;
   }
-  std::vector<std::string> reading;
+  ClauseReading reading;
   {
     std::lock_guard<std::mutex> lock(backend_->readerMutex);
     JapaneseReader& reader = *backend_->reader;
-    if (synthesizer->Takes() == VoiceSynthesizer::Reading::kKana) {
-      std::string kana = reader.Read(clause);
-      if (!kana.empty()) reading.push_back(std::move(kana));
+    if (synthesizer->Reads() == VoiceSynthesizer::ReadingForm::kEspeakKana) {
+      reading = EspeakKana{reader.Read(clause)};
     } else {
       reading = reader.FullContextLabels(clause);
     }
@@ -401,7 +400,7 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
   // A clause without sound neither pays the pause owed nor delays it; the
   // longer pause counts (a sentence, then a blank line). Nothing is owed
   // before the text's first sound.
-  if (reading.empty()) {
+  if (SaysNothing(reading)) {
     if (run.spoken) run.pauseOwed = std::max(run.pauseOwed, pauseAfter);
     return true;
   }
@@ -414,7 +413,7 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
   const bool parallel =
       backend_->wavFile && wavThreads_ > 1 &&
       synthesizer->SampleRate() == outputRate &&
-      synthesizer->Takes() == VoiceSynthesizer::Reading::kFullContextLabels;
+      synthesizer->Reads() == VoiceSynthesizer::ReadingForm::kHtsLabels;
   if (run.pool && (!parallel || run.pool->Voice() != synthesizer.get()) &&
       !FinishPool(run))
     return false;

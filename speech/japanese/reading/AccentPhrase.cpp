@@ -1,15 +1,23 @@
 #include "speech/japanese/reading/AccentPhrase.h"
 
+#include <utf8.h>
+
 #include <string_view>
 
 namespace {
 
-// The length in bytes of the UTF-8 sequence that starts with `lead`.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  return 2;
+// The code point of `text` at `it` as text, moving `it` past it; a byte
+// that starts no valid sequence is a code point of its own.
+std::string_view NextCodePoint(std::string_view text,
+                               std::string_view::const_iterator& it) {
+  const auto start = it;
+  try {
+    utf8::next(it, text.end());
+  } catch (const utf8::exception&) {
+    it = start + 1;
+  }
+  return text.substr(static_cast<std::size_t>(start - text.begin()),
+                     static_cast<std::size_t>(it - start));
 }
 
 bool JoinsMoraBefore(std::string_view c) {
@@ -27,11 +35,8 @@ std::vector<std::string> PhraseMorae(const AccentPhrase& phrase) {
   std::vector<std::string> morae;
   for (const AccentWord& word : phrase.words) {
     const std::string_view text = word.pronunciation;
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t length = std::min(
-          SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-      const std::string_view c = text.substr(i, length);
-      i += length;
+    for (auto it = text.begin(); it != text.end();) {
+      const std::string_view c = NextCodePoint(text, it);
       if (c == "’") continue;
       if (JoinsMoraBefore(c) && !morae.empty()) {
         morae.back() += c;

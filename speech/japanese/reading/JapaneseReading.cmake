@@ -24,7 +24,7 @@ function(talvoro_japanese_reading_targets)
   set(dir ${PROJECT_SOURCE_DIR}/speech/japanese/reading)
 
   # The parts that need no dictionary: folding, kana rules, numbers,
-  # splitting, and the pipeline over any morpheme analyser.
+  # splitting, and the text reading (text/) over any morpheme analyser.
   add_library(talvoro_reading_rules STATIC
     ${dir}/AccentPhrase.cpp
     ${dir}/Counters.cpp
@@ -33,12 +33,22 @@ function(talvoro_japanese_reading_targets)
     ${dir}/LatinSpelling.cpp
     ${dir}/NumberReading.cpp
     ${dir}/PhraseWriter.cpp
-    ${dir}/ReadingPipeline.cpp
     ${dir}/ReadingSplit.cpp
     ${dir}/SpokenWords.cpp
     ${dir}/TextFolding.cpp
     ${dir}/UnicodeForms.cpp
     ${dir}/emoji/EmojiNames.cpp
+    ${dir}/text/EmojiText.cpp
+    ${dir}/text/ForeignScripts.cpp
+    ${dir}/text/LatinText.cpp
+    ${dir}/text/MecabRuns.cpp
+    ${dir}/text/Numbers.cpp
+    ${dir}/text/PhraseStarts.cpp
+    ${dir}/text/Signs.cpp
+    ${dir}/text/TextReading.cpp
+    ${dir}/text/TextReadingState.cpp
+    ${dir}/text/TimeUnits.cpp
+    ${dir}/text/WebAddressText.cpp
     ${dir}/loanwords/EnglishKatakana.cpp
     ${dir}/loanwords/LatinWords.cpp
     ${dir}/loanwords/LoanwordAccent.cpp
@@ -72,6 +82,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
+    ${dir}/openjtalk/NjdWordLines.cpp
     ${dir}/openjtalk/OpenJTalkBounds.cpp
     ${dir}/userdict/BuiltInReadings.cpp
     ${dir}/userdict/DictionaryCompilerProcess.cpp
@@ -81,15 +92,6 @@ function(talvoro_japanese_reading_targets)
     ${dir}/userdict/UserWord.cpp)
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
-  # The data folder's lookup; the fuzz preset builds without speech/linux.
-  if(NOT TARGET talvoro_data_directory)
-    add_library(talvoro_data_directory STATIC
-      ${PROJECT_SOURCE_DIR}/speech/japanese/data/DataDirectory.cpp)
-    target_include_directories(talvoro_data_directory PUBLIC
-      ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(talvoro_data_directory
-      PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
-  endif()
   # libmecab's dictionary compiler as a program of its own, which the
   # reading step starts for the user dictionary: built beside talvoro-say
   # (found there by the build tree's programs), installed where private

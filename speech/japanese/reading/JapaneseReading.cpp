@@ -7,11 +7,12 @@
 #include "speech/japanese/data/DataFileCheck.h"
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/ReadingClauses.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
 #include "speech/japanese/reading/emoji/EmojiNames.h"
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LoanwordDictionary.h"
 #include "speech/japanese/reading/openjtalk/NjdAccent.h"
+#include "speech/japanese/reading/openjtalk/NjdWordLines.h"
+#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/userdict/UserDictionaryPath.h"
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
@@ -91,21 +92,21 @@ std::u32string JapaneseReader::EnglishWord(std::u32string_view word) {
   return KatakanaFromPhonemes(phonemes, ascii);
 }
 
-ReadingAids JapaneseReader::Aids() {
-  ReadingAids aids;
+WordLookups JapaneseReader::Lookups() {
+  WordLookups lookups;
   if (loanwords_) {
-    aids.latin.dictionary = [this](std::u32string_view word) {
+    lookups.latin.dictionary = [this](std::u32string_view word) {
       return loanwords_->Lookup(word).kana;
     };
-    aids.latin.feature = [this](std::u32string_view word) {
+    lookups.latin.feature = [this](std::u32string_view word) {
       return loanwords_->Lookup(word).feature;
     };
   }
-  aids.latin.english = [this](std::u32string_view word) {
+  lookups.latin.english = [this](std::u32string_view word) {
     return EnglishWord(word);
   };
-  aids.emoji = emoji_.get();
-  return aids;
+  lookups.emoji = emoji_.get();
+  return lookups;
 }
 
 std::string JapaneseReader::Read(std::u16string_view text) {
@@ -114,13 +115,13 @@ std::string JapaneseReader::Read(std::u16string_view text) {
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
   };
-  const ReadingAids aids = Aids();
-  if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, aids);
+  const WordLookups lookups = Lookups();
+  if (text.size() <= kPieceUnits) return ComposeReading(text, analyze, lookups);
   std::string reading;
   ForEachReadingClause(
-      text, CutsWithTheseDictionaries(),
+      text, CutsOf(DictionaryChanges::kHold),
       [&](std::u16string_view piece) {
-        std::string part = ComposeReading(piece, analyze, aids);
+        std::string part = ComposeReading(piece, analyze, lookups);
         if (!part.empty()) {
           if (!reading.empty()) reading += ' ';
           reading += part;
@@ -142,15 +143,14 @@ std::vector<std::uint8_t> JapaneseReader::CutsHere(std::u16string_view text) {
   const MorphemeAnalyzer analyze = [&mecab](std::u32string_view run) {
     return mecab.Analyze(run);
   };
-  return ComposeReadingCuts(text, analyze, Aids());
+  return ComposeReadingCuts(text, analyze, Lookups());
 }
 
-ReadingCutsOf JapaneseReader::CutsOf() {
-  return [this](std::u16string_view text) { return ReadingCuts(text); };
-}
-
-ReadingCutsOf JapaneseReader::CutsWithTheseDictionaries() {
-  return [this](std::u16string_view text) { return CutsHere(text); };
+ReadingCutsOf JapaneseReader::CutsOf(DictionaryChanges changes) {
+  return [this, changes](std::u16string_view text) {
+    if (changes == DictionaryChanges::kFollow) FollowUserDictionary();
+    return CutsHere(text);
+  };
 }
 
 std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
@@ -160,7 +160,7 @@ std::vector<AccentPhrase> JapaneseReader::PiecePhrases(
     return mecab.Analyze(run);
   };
   std::vector<NjdWordLine> lines;
-  for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, Aids())) {
+  for (const SpokenWord& word : ComposeSpokenWords(piece, analyze, Lookups())) {
     for (std::string& line : NjdLinesFor(word)) {
       lines.push_back(std::move(line));
     }
@@ -177,7 +177,7 @@ void JapaneseReader::ForEachAccentPhrasePiece(
     return;
   }
   ForEachReadingClause(
-      text, CutsWithTheseDictionaries(),
+      text, CutsOf(DictionaryChanges::kHold),
       [&](std::u16string_view piece) { return visit(PiecePhrases(piece)); },
       kPieceUnits);
 }
@@ -192,7 +192,6 @@ std::vector<AccentPhrase> JapaneseReader::AccentPhrases(
   return phrases;
 }
 
-std::vector<std::string> JapaneseReader::FullContextLabels(
-    std::u16string_view clause) {
+HtsLabels JapaneseReader::FullContextLabels(std::u16string_view clause) {
   return FullContextLabelsFor(AccentPhrases(clause));
 }

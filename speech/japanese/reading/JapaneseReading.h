@@ -3,7 +3,7 @@
 // accent phrases and full-context labels of the HTS voices. Words are read
 // by MeCab with the accent dictionary naist-jdic (its pronunciation field:
 // 東京 トーキョー, 私は ワタシワ); numbers, counters, Latin letters and signs
-// by the rules of ReadingPipeline.h.
+// by the rules of text/TextReading.h.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "speech/japanese/reading/AccentPhrase.h"
-#include "speech/japanese/reading/ReadingAids.h"
+#include "speech/japanese/reading/ClauseReading.h"
+#include "speech/japanese/reading/WordLookups.h"
 
 class MecabAnalyzer;
 class LoanwordDictionary;
@@ -51,13 +52,19 @@ class JapaneseReader {
   // HTS Engine full-context labels (Open JTalk's jpcommon format) for one
   // clause as ForEachReadingClause cuts the text: one label a phoneme,
   // with a silence at both ends; empty when there is nothing to say.
-  std::vector<std::string> FullContextLabels(std::u16string_view clause);
+  HtsLabels FullContextLabels(std::u16string_view clause);
 
   // Where `text` may be cut into clauses without changing what is said
   // (ComposeReadingCuts).
   std::vector<std::uint8_t> ReadingCuts(std::u16string_view text);
+  // Whether a walk over a text takes a changed user dictionary on.
+  enum class DictionaryChanges {
+    kFollow,  // before each window: the new words from the next clause on
+    kHold,    // not: a reading under way keeps the analyser it holds
+  };
   // ReadingCuts as a function, for ForEachReadingClause.
-  std::function<std::vector<std::uint8_t>(std::u16string_view)> CutsOf();
+  std::function<std::vector<std::uint8_t>(std::u16string_view)> CutsOf(
+      DictionaryChanges changes = DictionaryChanges::kFollow);
 
   // The accent phrases of `text` piece by piece, for long texts: `visit`
   // is given each piece's phrases; stops early when it returns false.
@@ -72,13 +79,11 @@ class JapaneseReader {
   // Only the public entries call it, before they start: a new dictionary
   // replaces the analyser that a reading under way holds.
   void FollowUserDictionary();
-  // ReadingCuts with the dictionaries loaded now, and as a function.
+  // ReadingCuts with the dictionaries loaded now.
   std::vector<std::uint8_t> CutsHere(std::u16string_view text);
-  std::function<std::vector<std::uint8_t>(std::u16string_view)>
-  CutsWithTheseDictionaries();
   std::u32string EnglishWord(std::u32string_view word);
   // Our loanword and emoji lookups, for the reading rules.
-  ReadingAids Aids();
+  WordLookups Lookups();
   std::vector<AccentPhrase> PiecePhrases(std::u16string_view piece);
 
   std::unique_ptr<UserDictionaryWatcher> userDictionary_;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/Morpheme.h"
 
 // Rewrites the pronunciations of `morphemes` (of `run`) in place.
 void FixKnownMisreadings(std::u32string_view run,

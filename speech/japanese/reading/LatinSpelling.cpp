@@ -15,10 +15,6 @@ constexpr std::u32string_view kVowelStart = U"アイウエオ";
 
 }  // namespace
 
-bool IsAsciiLetter(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 std::u32string SpellLatin(std::u32string_view letters) {
   std::u32string kana;
   for (char32_t c : letters) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-bool IsAsciiLetter(char32_t c);
-
 // The letter names of the ASCII letters in `letters`, a space before each
 // name that starts with a vowel; other code points are left out.
 std::u32string SpellLatin(std::u32string_view letters);

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/Morpheme.h"
 
 namespace MeCab {
 class Model;

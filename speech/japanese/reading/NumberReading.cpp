@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 constexpr std::array<std::u32string_view, 10> kDigits = {
@@ -160,8 +162,6 @@ std::u32string DigitsOneByOne(std::string_view digits) {
   for (char c : digits) text += kDigits[c - '0'];
   return text;
 }
-
-bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 int KanjiDigit(char32_t c) {
   static constexpr std::u32string_view kKanji = U"〇一二三四五六七八九";
@@ -366,10 +366,6 @@ ScannedNumber ScanKanjiNumerals(std::u32string_view text) {
   }
   if (length == 0) return {};
   return Finish(sum, length);
-}
-
-std::u32string_view DigitName(int digit) {
-  return digit >= 0 && digit <= 9 ? kDigits[digit] : U"";
 }
 
 std::u32string ReadNumber(const WrittenNumber& number,

@@ -49,6 +49,3 @@ bool IsKanjiNumeral(char32_t c);
 std::u32string ReadNumber(const WrittenNumber& number,
                           const CounterRule* counter = nullptr,
                           bool afterMonth = false);
-
-// A single digit 0-9 as it is read on its own (0 ゼロ, 4 ヨン, 7 ナナ).
-std::u32string_view DigitName(int digit);

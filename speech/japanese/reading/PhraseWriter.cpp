@@ -39,7 +39,7 @@ void PhraseWriter::Append(std::u32string_view kana, WordRole role,
       startWord = true;
       continue;
     }
-    word_ += c;
+    phrase_ += c;
     if (!keepWords_) continue;
     if (startWord && c == U'ー' && !words_.empty() &&
         words_.back().role != WordRole::Pause &&
@@ -99,9 +99,9 @@ std::string PhraseWriter::Finish() {
 }
 
 void PhraseWriter::Flush() {
-  if (word_.empty()) return;
-  const std::u32string kana = MakeSpeakableKana(word_);
-  word_.clear();
+  if (phrase_.empty()) return;
+  const std::u32string kana = MakeSpeakableKana(phrase_);
+  phrase_.clear();
   for (const std::u32string& piece : CutLongWord(kana, kMaxSpokenWordLength)) {
     if (!text_.empty()) text_ += PauseMark(pending_);
     pending_ = Pause::None;

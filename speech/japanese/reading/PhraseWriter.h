@@ -18,7 +18,7 @@ class PhraseWriter {
   explicit PhraseWriter(bool keepWords = false) : keepWords_(keepWords) {}
 
   // The next kana start a new phrase.
-  void StartWord() { Flush(); }
+  void StartPhrase() { Flush(); }
 
   // Adds kana to the current phrase; a space in `kana` starts a new one.
   // The kana are also one spoken word (one for each part between spaces)
@@ -34,7 +34,7 @@ class PhraseWriter {
   // A pause before the next phrase (none before the first).
   void AddPause(Pause pause);
 
-  bool WordIsEmpty() const { return word_.empty(); }
+  bool PhraseIsEmpty() const { return phrase_.empty(); }
 
   // Set right after a month is read, so that a following 1日 is a date;
   // anything appended after it clears it.
@@ -51,7 +51,7 @@ class PhraseWriter {
   void Flush();
 
   std::u32string text_;
-  std::u32string word_;
+  std::u32string phrase_;
   std::vector<SpokenWord> words_;
   bool keepWords_ = false;
   Pause pending_ = Pause::None;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 namespace {
 
@@ -39,12 +39,13 @@ bool IsTail(char16_t c) {
       u" \t\u3000\u00A0」』）)】〕〉》］]\"'”’\u2029";
   return IsSentenceMark(c) || IsLineBreak(c) || kTail.find(c) != kTail.npos;
 }
-}  // namespace
-
-bool ForEachReadingClause(
-    std::u16string_view text, const ReadingCutsOf& cutsOf,
-    const std::function<bool(std::u16string_view clause)>& visit,
-    std::size_t maxUnits) {
+// ForEachReadingClause, `visit` given with each clause the cuts its window
+// had at the clause's places (clause.size() + 1 of them), so that the
+// clause need not be read for them again.
+bool WalkClauses(std::u16string_view text, const ReadingCutsOf& cutsOf,
+                 const std::function<bool(std::u16string_view clause,
+                                          const std::uint8_t* cuts)>& visit,
+                 std::size_t maxUnits) {
   const std::size_t windowUnits = WindowUnits(maxUnits);
   const std::size_t edgeUnits = EdgeUnits(maxUnits);
   std::size_t position = 0;
@@ -58,7 +59,7 @@ bool ForEachReadingClause(
     for (std::u16string_view clause : clauses) {
       const std::size_t end = used + clause.size();
       if (!lastWindow && used > 0 && end + edgeUnits > window.size()) break;
-      if (!visit(clause)) return false;
+      if (!visit(clause, cuts.data() + used)) return false;
       used = end;
       if (used < window.size() && (cuts[used] & kInSilentText)) {
         // Cut inside the silent rest of an address longer than a clause:
@@ -72,21 +73,40 @@ bool ForEachReadingClause(
   return true;
 }
 
+}  // namespace
+
+bool ForEachReadingClause(
+    std::u16string_view text, const ReadingCutsOf& cutsOf,
+    const std::function<bool(std::u16string_view clause)>& visit,
+    std::size_t maxUnits) {
+  return WalkClauses(
+      text, cutsOf,
+      [&](std::u16string_view clause, const std::uint8_t*) {
+        return visit(clause);
+      },
+      maxUnits);
+}
+
 bool ForEachSpokenClause(std::u16string_view text, const ReadingCutsOf& cutsOf,
                          std::size_t firstUnits,
                          const std::function<bool(std::u16string_view clause,
                                                   bool continues)>& visit) {
   bool first = true;
-  return ForEachReadingClause(text, cutsOf, [&](std::u16string_view clause) {
-    const bool cut = first && clause.size() > firstUnits;
-    first = false;
-    if (!cut) return visit(clause, false);
-    const std::vector<std::uint8_t> cuts = cutsOf(clause);
-    const std::u16string_view opening =
-        SplitForReading(clause, firstUnits, &cuts).front();
-    if (opening.size() == clause.size()) return visit(clause, false);
-    return visit(opening, true) && visit(clause.substr(opening.size()), false);
-  });
+  return WalkClauses(
+      text, cutsOf,
+      [&](std::u16string_view clause, const std::uint8_t* windowCuts) {
+        const bool cut = first && clause.size() > firstUnits;
+        first = false;
+        if (!cut) return visit(clause, false);
+        const std::vector<std::uint8_t> cuts(windowCuts,
+                                             windowCuts + clause.size() + 1);
+        const std::u16string_view opening =
+            SplitForReading(clause, firstUnits, &cuts).front();
+        if (opening.size() == clause.size()) return visit(clause, false);
+        return visit(opening, true) &&
+               visit(clause.substr(opening.size()), false);
+      },
+      kClauseUnits);
 }
 
 ClauseEnd EndOfClause(std::u16string_view clause) {

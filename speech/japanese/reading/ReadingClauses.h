@@ -13,6 +13,9 @@
 using ReadingCutsOf =
     std::function<std::vector<std::uint8_t>(std::u16string_view text)>;
 
+// The longest clause the walks below give, in UTF-16 units, unless told.
+inline constexpr std::size_t kClauseUnits = 160;
+
 // Calls `visit` with each clause of `text` in order, as SplitForReading
 // cuts it at the places `cutsOf` gives, into clauses of at most `maxUnits`;
 // stops early, returning false, when `visit` returns false. The silent rest
@@ -20,7 +23,7 @@ using ReadingCutsOf =
 bool ForEachReadingClause(
     std::u16string_view text, const ReadingCutsOf& cutsOf,
     const std::function<bool(std::u16string_view clause)>& visit,
-    std::size_t maxUnits = 160);
+    std::size_t maxUnits = kClauseUnits);
 
 // As ForEachReadingClause, but a first clause longer than `firstUnits` is
 // cut once more, as SplitForReading cuts (at a phrase boundary where there

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 namespace {
 
@@ -29,13 +30,10 @@ bool IsClauseMark(char16_t c) {
   return c == u'、' || c == u',' || c == u'，' || c == u'､';
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Marks that belong to the code point before them.
 bool Joins(char16_t c) {
   return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A ||
-         c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFF9E ||
+         c == kZeroWidthJoiner || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFF9E ||
          c == 0xFF9F;
 }
 
@@ -68,7 +66,7 @@ int CutQuality(std::u16string_view text, std::size_t p) {
   const char16_t before = text[p - 1];
   const char16_t after = text[p];
   if (IsHighSurrogate(before) && IsLowSurrogate(after)) return 0;
-  if (Joins(after) || before == 0x200D ||
+  if (Joins(after) || before == kZeroWidthJoiner ||
       (before == 0xDB40 && after >= 0xDD00 && after <= 0xDDEF)) {
     return 1;  // variation selectors and joiners
   }

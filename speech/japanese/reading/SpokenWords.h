@@ -31,13 +31,6 @@ struct SpokenWord {
   bool continuesWord = false;
 };
 
-// The word as lines for Open JTalk's NJD ("surface,features" with
-// accent/morae and chain rule), saying exactly `word.kana`: a dictionary
-// word keeps its part of speech, accent and chain rule, any other word
-// gets those of its role. One line, or several for a very long word; none
-// when there is nothing to say.
-std::vector<std::string> NjdLinesFor(const SpokenWord& word);
-
 // The chain rule given to a word that starts an accent phrase of its own
 // whatever comes before it; Open JTalk's sandhi knows no such rule.
 inline constexpr std::string_view kOwnPhraseRule = "C0";

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/NumberReading.h"
 #include "speech/japanese/reading/UnicodeForms.h"
 #include "speech/japanese/reading/loanwords/Romaji.h"
 
 namespace {
-
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 bool IsLineBreak(char32_t c) {
   return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 ||
@@ -165,14 +163,14 @@ void Fold(char32_t c, std::u32string& out) {
     out += U'\n';
   } else if (IsSpace(c) || IsControl(c)) {
     out += U' ';
-  } else if (c == 0x200D && !out.empty() &&
+  } else if (c == kZeroWidthJoiner && !out.empty() &&
              (out.back() >= 0x1F000 ||
               (out.back() >= 0x2600 && out.back() <= 0x27BF))) {
     out += c;  // joins the emoji of a sequence (👨‍👩‍👧)
   } else if (IsInvisible(c)) {
     // dropped
-  } else if (c >= 0xFF01 && c <= 0xFF5E) {
-    out += c - 0xFEE0;
+  } else if (IsFullWidthAscii(c)) {
+    out += c - kFullWidthOffset;
   } else if (c >= 0xFF61 && c <= 0xFF9D) {
     out += kHalfWidth[c - 0xFF61];
   } else if (IsVoicingMark(c) || IsSemiVoicingMark(c)) {
@@ -201,7 +199,7 @@ void Fold(char32_t c, std::u32string& out) {
   } else if (const std::u32string plain = PlainForm(c); !plain.empty()) {
     // ㌔ キロ, 𝐇 H, ½ 1⁄2 (after a digit, apart from it: 1½).
     if (plain.find(U'\u2044') != plain.npos && !out.empty() &&
-        out.back() >= U'0' && out.back() <= U'9') {
+        IsAsciiDigit(out.back())) {
       out += U' ';
     }
     const bool number = plain.find_first_not_of(U"0123456789") == plain.npos;
@@ -237,7 +235,7 @@ std::size_t FoldRomanNumerals(std::u16string_view text, std::size_t i,
 }
 
 bool IsDigitOrNumeral(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９') ||
+  return IsAsciiDigit(c) || IsAsciiDigit(c - kFullWidthOffset) ||
          (IsKanjiNumeral(c) && c != U'〇');
 }
 
@@ -292,9 +290,7 @@ std::u32string FoldForReading(std::u16string_view text,
       out += U"乗";
     } else if (IsHighSurrogate(u)) {
       if (i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-        const char32_t c = 0x10000 +
-                           ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                           (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+        const char32_t c = FromSurrogates(u, text[i + 1]);
         Fold(c, out);
         ++i;
       }

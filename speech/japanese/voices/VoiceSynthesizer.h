@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "speech/japanese/reading/ClauseReading.h"
+
 // How a clause is voiced: its rate (-10..10: +10 about three times as fast,
 // -10 a third) and its pitch moved by `halfTones` (0: the voice's own; only
 // the HTS voices move it). A rate alone converts, for callers that set
@@ -30,11 +32,8 @@ class VoiceSynthesizer {
 
   virtual ~VoiceSynthesizer() = default;
 
-  // What the voice is given for a clause, from the reading step.
-  enum class Reading {
-    kKana,               // one line: the kana to say (espeak-ng)
-    kFullContextLabels,  // the clause's HTS labels, one a line
-  };
+  // Which of the reading step's forms the voice says (ClauseReading.h).
+  enum class ReadingForm { kEspeakKana, kHtsLabels };
 
   // Where the clause stands in its text. The silence that opens a clause
   // and the pause that closes it are kept between clauses; at the start
@@ -46,16 +45,17 @@ class VoiceSynthesizer {
   };
 
   virtual int SampleRate() const = 0;
-  virtual Reading Takes() const = 0;
+  virtual ReadingForm Reads() const = 0;
   // A second instance of the voice that synthesises independently of this
   // one, for another thread; null when there is only one (espeak-ng).
   virtual std::shared_ptr<VoiceSynthesizer> Copy() const { return nullptr; }
 
-  // Synthesises `reading` with `settings` for a clause at `place`, handing
-  // the audio to `sink` as it is made. Waits while another thread synthesises
-  // with the same voice. False when the sink stopped it or the synthesis
-  // failed.
-  virtual bool Synthesize(const std::vector<std::string>& reading,
+  // Synthesises `reading` (in the form Reads() names) with `settings` for a
+  // clause at `place`, handing the audio to `sink` as it is made. Waits
+  // while another thread synthesises with the same voice. False when the
+  // sink stopped it, the synthesis failed or the reading is in the other
+  // form.
+  virtual bool Synthesize(const ClauseReading& reading,
                           const SynthesisSettings& settings, Place place,
                           const SampleSink& sink) = 0;
 };

@@ -575,10 +575,9 @@ TEST(WavSpeech, AnyInputGivesLabelsThatMeiSpeaks) {
   for (const std::u16string& text : texts) {
     ForEachReadingClause(
         text, reader->CutsOf(), [&](std::u16string_view clause) {
-          const std::vector<std::string> labels =
-              reader->FullContextLabels(clause);
+          const HtsLabels labels = reader->FullContextLabels(clause);
           ++clauses;
-          if (labels.empty()) return true;
+          if (labels.lines.empty()) return true;
           std::size_t samples = 0;
           mei->Synthesize(labels, 0, {},
                           [&](const std::int16_t*, std::size_t count) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/FeatureFields.h"
 #include "speech/japanese/reading/LatinSpelling.h"
 #include "speech/japanese/reading/SpokenWords.h"

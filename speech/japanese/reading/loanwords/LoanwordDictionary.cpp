@@ -6,6 +6,8 @@
 #include <climits>
 #include <iterator>
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 constexpr std::size_t kMostRemembered = 4096;
@@ -29,8 +31,7 @@ std::string_view Field(std::string_view feature, std::size_t index) {
 std::string Widen(std::u32string_view word) {
   std::string utf8;
   for (char32_t c : word) {
-    if (c > U' ' && c < 0x7F) c += 0xFEE0;
-    utf8::unchecked::append(c, std::back_inserter(utf8));
+    utf8::unchecked::append(ToFullWidth(c), std::back_inserter(utf8));
   }
   return utf8;
 }

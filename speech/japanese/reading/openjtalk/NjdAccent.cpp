@@ -185,13 +185,13 @@ std::vector<std::string> LabelsForRun(
 
 }  // namespace
 
-std::vector<std::string> FullContextLabelsFor(
-    const std::vector<AccentPhrase>& phrases) {
-  std::vector<std::string> labels;
+HtsLabels FullContextLabelsFor(const std::vector<AccentPhrase>& phrases) {
+  HtsLabels labels;
   for (const std::vector<AccentPhrase>& run : LabelRuns(phrases)) {
     std::vector<std::string> runLabels = LabelsForRun(run);
-    labels.insert(labels.end(), std::make_move_iterator(runLabels.begin()),
-                  std::make_move_iterator(runLabels.end()));
+    labels.lines.insert(labels.lines.end(),
+                        std::make_move_iterator(runLabels.begin()),
+                        std::make_move_iterator(runLabels.end()));
   }
   return labels;
 }

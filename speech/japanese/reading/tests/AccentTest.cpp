@@ -148,7 +148,8 @@ TEST_F(AccentTest, LoanwordsKeepTheirReadingAndTheDictionarysAccent) {
   EXPECT_EQ(address.find("エイチ"), std::string::npos) << address;
   // An HTS voice is given the same: NHK's labels hold its 7 morae with the
   // nucleus on the fifth.
-  const std::vector<std::string> labels = reader_->FullContextLabels(u"NHK");
+  const std::vector<std::string> labels =
+      reader_->FullContextLabels(u"NHK").lines;
   ASSERT_GT(labels.size(), 2u);
   EXPECT_EQ(LabelField(labels[1], "/F:").substr(0, 3), "7_5");
 }
@@ -185,13 +186,13 @@ TEST_F(AccentTest, SaysEveryMoraOfAVeryLongWord) {
     morae += PhraseMorae(phrase).size();
   }
   EXPECT_EQ(morae, 300u);
-  EXPECT_EQ(reader_->FullContextLabels(text).size(), 2u + 2 * 300);
+  EXPECT_EQ(reader_->FullContextLabels(text).lines.size(), 2u + 2 * 300);
 }
 
 TEST_F(AccentTest, LabelsFollowThePhrases) {
   // 雨が降る: a m e g a | f u r u between two silences.
   const std::vector<std::string> labels =
-      reader_->FullContextLabels(u"雨が降る");
+      reader_->FullContextLabels(u"雨が降る").lines;
   ASSERT_EQ(labels.size(), 11u);
   EXPECT_NE(labels.front().find("-sil+"), std::string::npos);
   EXPECT_NE(labels.back().find("-sil+"), std::string::npos);
@@ -201,12 +202,13 @@ TEST_F(AccentTest, LabelsFollowThePhrases) {
   EXPECT_NE(labels[6].find("-f+"), std::string::npos);
 
   // A question is marked as one in the labels of its phrase.
-  const std::vector<std::string> question = reader_->FullContextLabels(u"雨？");
+  const std::vector<std::string> question =
+      reader_->FullContextLabels(u"雨？").lines;
   ASSERT_EQ(question.size(), 5u);
   EXPECT_EQ(LabelField(question[1], "/F:"), "2_1#1_xx@1_1|1_2");
 
-  EXPECT_TRUE(reader_->FullContextLabels(u"").empty());
-  EXPECT_TRUE(reader_->FullContextLabels(u"、。「」").empty());
+  EXPECT_TRUE(reader_->FullContextLabels(u"").lines.empty());
+  EXPECT_TRUE(reader_->FullContextLabels(u"、。「」").lines.empty());
 }
 
 // Sentences whose accent our rules leave as Open JTalk has it: their
@@ -223,7 +225,7 @@ TEST_F(AccentTest, LabelsMatchOpenJTalksWhereTheAccentAgrees) {
     while (std::getline(fixture, line) && !line.empty()) {
       expected.push_back(line);
     }
-    EXPECT_EQ(reader_->FullContextLabels(Utf16(sentence)), expected)
+    EXPECT_EQ(reader_->FullContextLabels(Utf16(sentence)).lines, expected)
         << sentence;
     ++sentences;
   }

@@ -119,7 +119,9 @@ TEST_F(ClauseCuttingTest, CutsALongerUnitWhereItsReadingAllowsIt) {
 }
 
 // Only a long first clause is cut again, once, where the reading may be
-// cut, and its first piece says that the sentence goes on.
+// cut, and its first piece says that the sentence goes on. The cuts its
+// window was read for serve that cut too: a text of one window is read for
+// its cuts once.
 TEST_F(ClauseCuttingTest, ALongFirstClauseIsCutOnceAtAPhrase) {
   struct Case {
     std::u16string text;
@@ -136,13 +138,18 @@ TEST_F(ClauseCuttingTest, ALongFirstClauseIsCutOnceAtAPhrase) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, bool>> pieces;
-    ForEachSpokenClause(c.text, reader_->CutsOf(), 12,
-                        [&](std::u16string_view clause, bool continues) {
-                          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)),
-                                              continues);
-                          return true;
-                        });
+    int readings = 0;
+    const ReadingCutsOf cutsOf = [&](std::u16string_view window) {
+      ++readings;
+      return reader_->ReadingCuts(window);
+    };
+    ForEachSpokenClause(
+        c.text, cutsOf, 12, [&](std::u16string_view clause, bool continues) {
+          pieces.emplace_back(Utf8(Utf16ToUtf32(clause)), continues);
+          return true;
+        });
     EXPECT_EQ(pieces, c.pieces) << Utf8(Utf16ToUtf32(c.text));
+    EXPECT_EQ(readings, 1) << Utf8(Utf16ToUtf32(c.text));
   }
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "speech/japanese/reading/JapaneseReading.h"
-#include "speech/japanese/reading/ReadingPipeline.h"
 #include "speech/japanese/reading/emoji/EmojiNames.h"
 #include "speech/japanese/reading/loanwords/EnglishKatakana.h"
 #include "speech/japanese/reading/loanwords/LatinWords.h"
 #include "speech/japanese/reading/loanwords/LoanwordAccent.h"
 #include "speech/japanese/reading/loanwords/Romaji.h"
 #include "speech/japanese/reading/tests/ReadingTestText.h"
+#include "speech/japanese/reading/text/TextReading.h"
 #include "speech/japanese/reading/web/WebAddresses.h"
 
 namespace {
@@ -327,8 +327,8 @@ TEST(ComposeReading, ReadsEmojiOnceForARunAndDecorationNotAtAll) {
   const EmojiNames names = EmojiNames::Parse(
       "\xF0\x9F\x91\x8D\tさむずあっぷ\n"
       "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\tにっぽんのはた\n");
-  ReadingAids aids;
-  aids.emoji = &names;
+  WordLookups lookups;
+  lookups.emoji = &names;
   struct Case {
     std::u16string_view text;
     std::string_view reading;
@@ -345,7 +345,7 @@ TEST(ComposeReading, ReadsEmojiOnceForARunAndDecorationNotAtAll) {
       {u"www.example.com", "イー エックス エー エムピー エル イー ドット コム"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ComposeReading(c.text, AnalyzeCharacterByCharacter, aids),
+    EXPECT_EQ(ComposeReading(c.text, AnalyzeCharacterByCharacter, lookups),
               c.reading)
         << Utf8(Utf16ToUtf32(c.text));
   }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Reads `written` (ASCII digits, then a counter) as the pipeline does.
+// Reads `written` (ASCII digits, then a counter) as the text reading does.
 std::string ReadWritten(std::u32string_view written, bool afterMonth = false) {
   const ScannedNumber scanned = ScanDigits(written);
   if (scanned.length == 0) return "(no number)";

@@ -58,7 +58,7 @@ TEST_F(OpenJTalkBoundsTest, RunsOfFillersAreSaidWholeInBoundedWords) {
       }
       EXPECT_EQ(said, CodePoints(text)) << kana << " × " << times;
       const std::vector<std::string> labels =
-          reader_->FullContextLabels(Utf16(text));
+          reader_->FullContextLabels(Utf16(text)).lines;
       EXPECT_EQ(labels.empty(), phrases.empty()) << kana << " × " << times;
     }
   }
@@ -140,7 +140,7 @@ TEST_F(OpenJTalkBoundsTest, LongClausesAreLabelledInRuns) {
   ASSERT_EQ(MoraeOf(phrases), 900u);
   std::size_t silences = 0;
   std::size_t vowels = 0;
-  for (const std::string& label : FullContextLabelsFor(phrases)) {
+  for (const std::string& label : FullContextLabelsFor(phrases).lines) {
     const std::string phoneme = label.substr(
         label.find('-') + 1, label.find('+') - label.find('-') - 1);
     silences += phoneme == "sil";

@@ -7,6 +7,7 @@
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/SpokenWords.h"
 #include "speech/japanese/reading/openjtalk/NjdAccent.h"
+#include "speech/japanese/reading/openjtalk/NjdWordLines.h"
 
 BuiltInReadings ReadingsOf(MecabAnalyzer& builtIn) {
   BuiltInReadings readings;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/CharacterClasses.h"
+
 namespace {
 
 // The cost of our own dictionaries' words (loanwords.dic, corrections).
@@ -19,8 +21,7 @@ constexpr int kDearest = 32000;
 std::string FullWidth(std::u32string_view key) {
   std::string utf8;
   for (char32_t c : key) {
-    if (c > U' ' && c < 0x7F) c += 0xFEE0;
-    utf8::unchecked::append(c, std::back_inserter(utf8));
+    utf8::unchecked::append(ToFullWidth(c), std::back_inserter(utf8));
   }
   return utf8;
 }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "speech/japanese/reading/ReadingPipeline.h"
 #include "speech/japanese/reading/SpokenWords.h"
 #include "speech/japanese/reading/TextFolding.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 namespace {
 

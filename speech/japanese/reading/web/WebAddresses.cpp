@@ -3,14 +3,14 @@
 #include <array>
 #include <vector>
 
+#include "common/CharacterClasses.h"
 #include "speech/japanese/reading/LatinSpelling.h"
 #include "speech/japanese/reading/loanwords/Romaji.h"
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsLabelChar(char32_t c) {
-  return IsAsciiLetter(c) || IsDigit(c) || c == U'-';
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'-';
 }
 bool IsLocalChar(char32_t c) {
   return IsLabelChar(c) || c == U'.' || c == U'_' || c == U'+' || c == U'%';
@@ -85,9 +85,9 @@ std::u32string ReadPiece(std::u32string_view piece,
       // Short labels are abbreviations: co, jp, ne.
       AddPhrase(out,
                 letters.size() <= 3 ? SpellLatin(letters) : readWord(letters));
-    } else if (IsDigit(piece[i])) {
+    } else if (IsAsciiDigit(piece[i])) {
       std::u32string digits;
-      while (end < piece.size() && IsDigit(piece[end])) {
+      while (end < piece.size() && IsAsciiDigit(piece[end])) {
         digits += kDigits[piece[end] - U'0'];
         ++end;
       }
@@ -194,7 +194,7 @@ WebAddressReading ReadEmail(std::u32string_view text,
 
 WebAddressReading ReadWebAddress(std::u32string_view text,
                                  const WordReading& readWord) {
-  if (text.empty() || !(IsAsciiLetter(text[0]) || IsDigit(text[0]))) {
+  if (text.empty() || !(IsAsciiLetter(text[0]) || IsAsciiDigit(text[0]))) {
     return {};
   }
   if (WebAddressReading email = ReadEmail(text, readWord); email.length) {

@@ -192,11 +192,13 @@ std::shared_ptr<VoiceSynthesizer> HtsVoice::Copy() const {
   return Load(file_, error);
 }
 
-bool HtsVoice::Synthesize(const std::vector<std::string>& reading,
+bool HtsVoice::Synthesize(const ClauseReading& reading,
                           const SynthesisSettings& settings, Place place,
                           const SampleSink& sink) {
-  if (reading.empty()) return true;
-  std::vector<std::string> labels(reading);  // HTS Engine takes char**
+  const auto* given = std::get_if<HtsLabels>(&reading);
+  if (!given) return false;
+  if (given->lines.empty()) return true;
+  std::vector<std::string> labels(given->lines);  // HTS Engine takes char**
   std::vector<char*> lines;
   for (std::string& label : labels) lines.push_back(label.data());
 

@@ -23,10 +23,10 @@ class HtsVoice final : public VoiceSynthesizer {
   HtsVoice& operator=(const HtsVoice&) = delete;
 
   int SampleRate() const override { return sampleRate_; }
-  Reading Takes() const override { return Reading::kFullContextLabels; }
+  ReadingForm Reads() const override { return ReadingForm::kHtsLabels; }
   // The same file loaded again: an HTS engine of its own.
   std::shared_ptr<VoiceSynthesizer> Copy() const override;
-  bool Synthesize(const std::vector<std::string>& reading,
+  bool Synthesize(const ClauseReading& reading,
                   const SynthesisSettings& settings, Place place,
                   const SampleSink& sink) override;
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "speech/SpeechRate.h"
+
 namespace {
 constexpr double kNormalWordsPerMinute = 175.0;
 constexpr double kSlowestWordsPerMinute = 80.0;  // espeakRATE_MINIMUM
 }  // namespace
 
 EspeakSpeed EspeakSpeedForRate(std::int32_t rate) {
-  const int clamped = std::clamp(rate, -10, 10);
+  const int clamped = std::clamp(rate, kSlowestRate, kFastestRate);
   const double wanted = kNormalWordsPerMinute * std::pow(3.0, clamped / 10.0);
   EspeakSpeed speed;
   if (wanted >= kSlowestWordsPerMinute) {

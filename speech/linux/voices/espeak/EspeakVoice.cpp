@@ -4,13 +4,12 @@
 
 int EspeakVoice::SampleRate() const { return espeak_.SampleRate(); }
 
-bool EspeakVoice::Synthesize(const std::vector<std::string>& reading,
+bool EspeakVoice::Synthesize(const ClauseReading& reading,
                              const SynthesisSettings& settings, Place,
                              const SampleSink& sink) {
-  for (const std::string& kana : reading) {
-    if (!espeak_.Synthesize(kana, name_, EspeakSpeedForRate(settings.rate),
-                            sink))
-      return false;
-  }
-  return true;
+  const auto* given = std::get_if<EspeakKana>(&reading);
+  if (!given) return false;
+  if (given->kana.empty()) return true;
+  return espeak_.Synthesize(given->kana, name_,
+                            EspeakSpeedForRate(settings.rate), sink);
 }

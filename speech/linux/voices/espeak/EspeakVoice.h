@@ -14,8 +14,8 @@ class EspeakVoice final : public VoiceSynthesizer {
       : espeak_(espeak), name_(std::move(name)) {}
 
   int SampleRate() const override;
-  Reading Takes() const override { return Reading::kKana; }
-  bool Synthesize(const std::vector<std::string>& reading,
+  ReadingForm Reads() const override { return ReadingForm::kEspeakKana; }
+  bool Synthesize(const ClauseReading& reading,
                   const SynthesisSettings& settings, Place place,
                   const SampleSink& sink) override;
 

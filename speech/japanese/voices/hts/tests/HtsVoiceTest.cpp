@@ -119,8 +119,8 @@ class MeiVoice : public testing::Test {
     std::string error;
     voice_ = HtsVoice::Load(MeiNormal(), error);
     ASSERT_TRUE(voice_) << error;
-    labels_ = FixtureLabels();
-    ASSERT_EQ(labels_.size(), 19u);
+    labels_.lines = FixtureLabels();
+    ASSERT_EQ(labels_.lines.size(), 19u);
   }
 
   // Synthesises the fixture at `rate`; the samples.
@@ -149,7 +149,7 @@ class MeiVoice : public testing::Test {
   }
 
   std::unique_ptr<HtsVoice> voice_;
-  std::vector<std::string> labels_;
+  HtsLabels labels_;
 };
 
 TEST_F(MeiVoice, SpeaksTheLabelsWithTheirOpeningSilenceShortened) {
@@ -216,6 +216,17 @@ TEST_F(MeiVoice, AudioArrivesWhileTheRestIsStillBeingMade) {
   // Half-way at most: the state and parameter generation for the whole
   // clause and the opening silence come first.
   EXPECT_LT(*first - start, (end - start) / 2);
+}
+
+TEST_F(MeiVoice, RefusesKanaMeantForEspeak) {
+  std::size_t samples = 0;
+  EXPECT_FALSE(voice_->Synthesize(EspeakKana{"キョーワ ヨイ テンキデス。"}, 0,
+                                  {},
+                                  [&](const std::int16_t*, std::size_t count) {
+                                    samples += count;
+                                    return true;
+                                  }));
+  EXPECT_EQ(samples, 0u);
 }
 
 TEST_F(MeiVoice, ASinkThatSaysStopEndsTheSynthesisAtOnce) {

@@ -7,7 +7,7 @@
 
 class EmojiNames;
 
-struct ReadingAids {
+struct WordLookups {
   LatinWordSources latin;
   const EmojiNames* emoji = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "speech/japanese/reading/ReadingPipeline.h"
+#include "speech/japanese/reading/text/TextReading.h"
 
 #include <gtest/gtest.h>
 
