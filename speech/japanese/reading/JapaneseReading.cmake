@@ -67,10 +67,13 @@ function(talvoro_japanese_reading_targets)
     ${dir}/web/WebAddresses.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp)
-  # Unicode's character data (NFKC, scripts, numeric values) from ICU. ICU
-  # is not built for Windows, and UnicodeForms.cpp's table-based twin is not
-  # there yet: what links the reading step for Windows lacks its functions.
-  if(NOT WIN32)
+  # Unicode's character data (NFKC, scripts, numeric values) from ICU; on
+  # Windows, which has no ICU, from the table made from ICU's answers
+  # (speech/windows/host-tools).
+  if(WIN32)
+    target_link_libraries(talvoro_reading_rules PRIVATE
+      talvoro_unicode_forms_table)
+  else()
     target_sources(talvoro_reading_rules PRIVATE ${dir}/UnicodeForms.cpp)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
