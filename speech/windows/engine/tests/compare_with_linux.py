@@ -5,10 +5,13 @@ compare_with_linux.py WINE PROBE LINUX_SAY WORK
 
 For each case (voice, rate, sentence) the Linux build's talvoro-say writes a
 WAV file and talvoro-engine-probe, under Wine, a raw file; their PCM must be
-equal. TALVORO_DATA_DIR (the Windows data folder) comes from the test.
+equal. TALVORO_DATA_DIR (the Windows data folder) comes from the test. The
+first case is spoken once more from a data folder with a Japanese name
+(links to the real one's files), which MeCab and HTS Engine must open.
 """
 import os
 import struct
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -52,13 +55,28 @@ def pcm_of_wav(path):
     return samples, rate
 
 
-def windows_samples(wine, probe, voice, rate, text, work):
+def japanese_named_copy(data, work):
+    """A folder named in Japanese with links to the data folder's files."""
+    copy = os.path.join(work, "データ 置き場")
+    if os.path.isdir(copy):
+        shutil.rmtree(copy)
+    os.makedirs(copy)
+    for name in os.listdir(data):
+        os.symlink(os.path.realpath(os.path.join(data, name)),
+                   os.path.join(copy, name))
+    return copy
+
+
+def windows_samples(wine, probe, voice, rate, text, work, data=None):
     text_file = os.path.join(work, "text.txt")
     with open(text_file, "w", encoding="utf-8") as out:
         out.write(text)
     raw = os.path.join(work, "windows.raw")
+    env = dict(os.environ)
+    if data:
+        env["TALVORO_DATA_DIR"] = "Z:" + data
     subprocess.run([wine, probe, "Z:" + raw, voice, str(rate),
-                    "Z:" + text_file], check=True, timeout=120)
+                    "Z:" + text_file], check=True, timeout=120, env=env)
     with open(raw, "rb") as read:
         return read.read()
 
@@ -69,12 +87,18 @@ def main():
         print(f"no Linux talvoro-say at {say}: build the ci preset first")
         return 1
     os.makedirs(work, exist_ok=True)
+    data = os.environ["TALVORO_DATA_DIR"].removeprefix("Z:")
+    runs = [case + (None,) for case in CASES]
+    runs.append(CASES[0] + (japanese_named_copy(data, work),))
     failed = False
     with tempfile.TemporaryDirectory() as home:
-        for voice, rate, text in CASES:
+        for voice, rate, text, folder in runs:
             linux, sample_rate = linux_samples(say, voice, rate, text, work,
                                                home)
-            windows = windows_samples(wine, probe, voice, rate, text, work)
+            windows = windows_samples(wine, probe, voice, rate, text, work,
+                                      folder)
+            if folder:
+                text += " (from " + os.path.basename(folder) + ")"
             seconds = len(linux) / 2 / sample_rate
             # The reference must be real speech, or equality proves nothing.
             if seconds < 0.5:
