@@ -32,7 +32,11 @@ set(CLDR_ANNOTATIONS_DIR "/usr/share/unicode/cldr/common" CACHE PATH
   "Folder of CLDR's annotations/ and annotationsDerived/ (unicode-cldr-core)")
 set(cldr_files ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml
                ${CLDR_ANNOTATIONS_DIR}/annotationsDerived/ja.xml)
-if(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILING)
+if(TALVORO_WINDOWS_EMOJI_TABLE)
+  # Made by the Windows build's host tools, the build machine's own
+  # make_emoji_table (speech/windows/host-tools).
+  list(APPEND reading_data ${TALVORO_WINDOWS_EMOJI_TABLE})
+elseif(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILING)
   add_executable(make_emoji_table ${reading_dir}/emoji/MakeEmojiTable.cpp)
   talvoro_warnings(make_emoji_table)
   add_custom_command(
@@ -41,9 +45,6 @@ if(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILIN
     DEPENDS make_emoji_table ${cldr_files}
     COMMENT "Making the emoji name table")
   list(APPEND reading_data ${TALVORO_DATA_DIR}/emoji-ja.txt)
-elseif(CMAKE_CROSSCOMPILING AND TARGET talvoro_windows_emoji_table)
-  # Made by the build machine's own make_emoji_table (speech/windows/host-tools).
-  list(APPEND reading_data ${TALVORO_WINDOWS_EMOJI_TABLE})
 else()
   message(WARNING "CLDR annotations (unicode-cldr-core) not found: "
                   "emoji are not read")

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "speech/japanese/audio/SampleSink.h"
 #include "speech/japanese/reading/ClauseReading.h"
 
 // How a clause is voiced: its rate (-10..10: +10 about three times as fast,
@@ -26,10 +26,6 @@ struct SynthesisSettings {
 
 class VoiceSynthesizer {
  public:
-  // Receives synthesised PCM (mono, 16-bit, SampleRate()); returns false to
-  // stop the synthesis at once.
-  using SampleSink = std::function<bool(const std::int16_t*, std::size_t)>;
-
   virtual ~VoiceSynthesizer() = default;
 
   // Which of the reading step's forms the voice says (ClauseReading.h).
