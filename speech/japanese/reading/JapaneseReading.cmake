@@ -75,6 +75,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/openjtalk/OpenJTalkBounds.cpp
     ${dir}/userdict/BuiltInReadings.cpp
     ${dir}/userdict/DictionaryCompilerProcess.cpp
+    ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixCompilerProcess.cpp
     ${dir}/userdict/UserDictionaryCompiler.cpp
     ${dir}/userdict/UserDictionaryFile.cpp
     ${dir}/userdict/UserDictionaryWatcher.cpp
