@@ -76,6 +76,7 @@ function(talvoro_japanese_reading_targets)
     ${dir}/userdict/BuiltInReadings.cpp
     ${dir}/userdict/DictionaryCompilerProcess.cpp
     ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixCompilerProcess.cpp
+    ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixFileVersion.cpp
     ${dir}/userdict/UserDictionaryCompiler.cpp
     ${dir}/userdict/UserDictionaryFile.cpp
     ${dir}/userdict/UserDictionaryWatcher.cpp

@@ -1,7 +1,8 @@
 # talvoro_user_dictionary_platform_tests(TARGET COMMAND... [DEPENDS...]):
 # adds the tests of the user dictionary's platform parts to the test program
-# TARGET: the dictionary compiler's process
-# (DictionaryCompilerProcessTest.cpp), with what it reads:
+# TARGET: the file's version (FileVersionTest.cpp) and the dictionary
+# compiler's process (DictionaryCompilerProcessTest.cpp), with what the
+# latter reads:
 # - naist-jdic's files that the compiler reads, with a dicrc, in a folder
 #   with a Japanese name and a space;
 # - the words of data/compiler-words.csv compiled by the build with
@@ -55,7 +56,8 @@ function(talvoro_user_dictionary_platform_tests target)
   if(WIN32)
     set(drive "Z:")
   endif()
-  target_sources(${target} PRIVATE ${here}/DictionaryCompilerProcessTest.cpp)
+  target_sources(${target} PRIVATE ${here}/DictionaryCompilerProcessTest.cpp
+    ${here}/FileVersionTest.cpp)
   target_compile_definitions(${target} PRIVATE
     TALVORO_TEST_SYSTEM_FOLDER="${drive}${system}"
     TALVORO_TEST_WORDS="${drive}${words}"
