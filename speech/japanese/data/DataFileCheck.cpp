@@ -30,7 +30,7 @@ std::optional<Recorded> RecordOf(std::string_view name, std::string& problem) {
   const std::optional<std::string> record =
       ReadRegularFile(path, kLongestRecord, why);
   if (!record) {
-    ReportDataProblem(path.string() + ": " + why +
+    ReportDataProblem(Utf8Path(path) + ": " + why +
                       "; left out: Talvoro's own data files, which it vouches "
                       "for (loanwords, corrections, emoji names, English "
                       "words)");
@@ -98,7 +98,7 @@ bool Usable(std::string_view name, std::string_view withoutIt,
   const std::string problem = CheckOwn(name, contents);
   if (problem.empty()) return true;
   if (problem != kNotMadeByBuild) {
-    ReportDataProblem(TalvoroDataPath(name).string() + ": " + problem +
+    ReportDataProblem(Utf8Path(TalvoroDataPath(name)) + ": " + problem +
                       "; left out: " + std::string(withoutIt));
   }
   return false;
