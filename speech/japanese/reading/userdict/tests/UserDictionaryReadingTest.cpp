@@ -34,22 +34,23 @@ void SetVariable(const std::filesystem::path& name,
 #endif
 }
 
+// The value of `name` in the environment; empty when it is not set.
+std::filesystem::path Variable(const std::filesystem::path& name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(name.c_str());
+#else
+  const char* value = getenv(name.c_str());
+#endif
+  return value == nullptr ? std::filesystem::path() : value;
+}
+
 // `link` made to stand for `target`: a symbolic link on POSIX; on Windows,
-// where making one takes a privilege, hard links to its files (copies where
-// the file system has none).
+// where making one takes a privilege, a copy (a hard link would be the same
+// file as the one other tests hold open, which then could not be removed).
 void LinkEntry(const std::filesystem::path& target,
                const std::filesystem::path& link) {
 #ifdef _WIN32
-  std::error_code error;
-  std::filesystem::copy(target, link,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::create_hard_links,
-                        error);
-  if (error) {
-    std::filesystem::remove_all(link, error);
-    std::filesystem::copy(target, link,
-                          std::filesystem::copy_options::recursive);
-  }
+  std::filesystem::copy(target, link, std::filesystem::copy_options::recursive);
 #else
   std::filesystem::create_symlink(target, link);
 #endif
@@ -72,6 +73,7 @@ class UserDictionaryReading : public ::testing::Test {
     home_ = std::filesystem::temp_directory_path() / u8"ユーザー 辞書";
     home_ += " " + std::to_string(std::random_device()());
     std::filesystem::create_directories(home_);
+    dataFolder_ = Variable("TALVORO_DATA_DIR");  // the test's own, if any
     SetVariable(kDataHome, home_ / "data");
     SetVariable(kCacheHome, home_ / "cache");
     ASSERT_EQ(UserDictionaryPath().parent_path().parent_path(), home_ / "data");
@@ -79,7 +81,7 @@ class UserDictionaryReading : public ::testing::Test {
   void TearDown() override {
     SetVariable(kDataHome, {});
     SetVariable(kCacheHome, {});
-    SetVariable("TALVORO_DATA_DIR", {});
+    SetVariable("TALVORO_DATA_DIR", dataFolder_);
     std::filesystem::remove_all(home_);
   }
   static void WriteDictionary(const std::string& text) {
@@ -97,6 +99,7 @@ class UserDictionaryReading : public ::testing::Test {
   }
 
   std::filesystem::path home_;
+  std::filesystem::path dataFolder_;
 };
 
 struct FormCase {
