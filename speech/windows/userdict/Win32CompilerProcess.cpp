@@ -194,7 +194,6 @@ CompilerRun RunCompilerProcess(
   }
   const InheritedHandles inherited(nothing.get(), errorWrite.get());
   STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   startup.StartupInfo.hStdInput = nothing.get();
   startup.StartupInfo.hStdOutput = nothing.get();
@@ -203,7 +202,11 @@ CompilerRun RunCompilerProcess(
   // The compiler is a console program: without CREATE_NO_WINDOW a console
   // window would flash up over Talvoro's.
   DWORD flags = CREATE_NO_WINDOW;
-  if (inherited.list() != nullptr) flags |= EXTENDED_STARTUPINFO_PRESENT;
+  startup.StartupInfo.cb = sizeof startup.StartupInfo;
+  if (inherited.list() != nullptr) {
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+    startup.StartupInfo.cb = sizeof startup;
+  }
   std::wstring commandLine = CommandLine(program, arguments);
   PROCESS_INFORMATION started{};
   const auto deadline = Clock::now() + bound;
