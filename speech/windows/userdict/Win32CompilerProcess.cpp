@@ -104,15 +104,16 @@ class InheritedHandles {
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     storage_ = std::make_unique<char[]>(size);
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.get());
-    if (InitializeProcThreadAttributeList(list, 1, 0, &size) &&
-        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+    made_ = list;
+    if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
                                   handles_, sizeof handles_, nullptr,
                                   nullptr)) {
       list_ = list;
     }
   }
   ~InheritedHandles() {
-    if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+    if (made_ != nullptr) DeleteProcThreadAttributeList(made_);
   }
   InheritedHandles(const InheritedHandles&) = delete;
   InheritedHandles& operator=(const InheritedHandles&) = delete;
@@ -121,7 +122,8 @@ class InheritedHandles {
  private:
   HANDLE handles_[2];
   std::unique_ptr<char[]> storage_;
-  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+  LPPROC_THREAD_ATTRIBUTE_LIST made_ = nullptr;  // initialised
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;  // and holding the handles
 };
 
 // Waits for `process` until `deadline`, reading `errorPipe` meanwhile, and
