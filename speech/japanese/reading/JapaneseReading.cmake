@@ -4,19 +4,13 @@
 #
 # On Linux MeCab is Debian's libmecab, which ships no pkg-config data (only
 # mecab-config): the header and the library are looked up directly. On
-# Windows it is the static talvoro_mecab of speech/windows/engine-libraries,
-# and the user dictionary is left out for now (TALVORO_USER_DICTIONARY): its
-# compiler process and its watcher are Linux's alone so far.
+# Windows it is the static talvoro_mecab of speech/windows/engine-libraries.
+# TALVORO_USER_DICTIONARY off leaves the user dictionary out (a reading
+# step that knows none).
 enable_language(C)  # Open JTalk's libraries are C
 include(${CMAKE_CURRENT_LIST_DIR}/openjtalk/OpenJTalk.cmake)
-if(WIN32)
-  set(user_dictionary_default OFF)
-else()
-  set(user_dictionary_default ON)
-endif()
 option(TALVORO_USER_DICTIONARY
-  "Follow and compile the user's dictionary (its compiler process)"
-  ${user_dictionary_default})
+  "Follow and compile the user's dictionary (its compiler process)" ON)
 
 function(talvoro_japanese_reading_targets)
   if(WIN32)
@@ -121,11 +115,21 @@ function(talvoro_japanese_reading_targets)
   if(TALVORO_USER_DICTIONARY)
     target_sources(talvoro_japanese_reading PRIVATE
       ${dir}/userdict/BuiltInReadings.cpp
-      ${dir}/userdict/DictionaryCompilerProcess.cpp
       ${dir}/userdict/UserDictionaryCompiler.cpp
       ${dir}/userdict/UserDictionaryFile.cpp
       ${dir}/userdict/UserDictionaryWatcher.cpp
       ${dir}/userdict/UserWord.cpp)
+    # The compiler's process and the file's version: each platform's own
+    # (the Windows ones are speech/windows/userdict's library).
+    if(WIN32)
+      target_link_libraries(talvoro_japanese_reading PRIVATE
+        talvoro_user_dictionary_windows)
+    else()
+      target_sources(talvoro_japanese_reading PRIVATE
+        ${dir}/userdict/DictionaryCompilerProcess.cpp
+        ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixCompilerProcess.cpp
+        ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixFileVersion.cpp)
+    endif()
   else()
     target_sources(talvoro_japanese_reading PRIVATE
       ${dir}/userdict/WithoutUserDictionary.cpp)
@@ -151,28 +155,45 @@ function(talvoro_japanese_reading_targets)
   # reading step starts for the user dictionary: built beside talvoro-say
   # (found there by the build tree's programs), installed where private
   # programs go. Programs elsewhere in the build tree use the build's one;
-  # a package build's programs, the installed one.
-  include(GNUInstallDirs)
-  add_executable(talvoro-dict-compile ${dir}/userdict/talvoro-dict-compile.cpp)
-  target_include_directories(talvoro-dict-compile PRIVATE ${MECAB_INCLUDE_DIR})
-  target_link_libraries(talvoro-dict-compile PRIVATE ${MECAB_LIBRARY})
-  set_target_properties(talvoro-dict-compile PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-  talvoro_warnings(talvoro-dict-compile)
-  install(TARGETS talvoro-dict-compile
-    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/talvoro)
-  if(TALVORO_PACKAGE)
-    set(compiler
-      ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/talvoro/talvoro-dict-compile)
+  # a package build's programs, the installed one. On Windows it is
+  # speech/windows/userdict's, beside Talvoro.exe.
+  if(WIN32)
+    add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
   else()
-    set(compiler $<TARGET_FILE:talvoro-dict-compile>)
+    include(GNUInstallDirs)
+    add_executable(talvoro-dict-compile ${dir}/userdict/talvoro-dict-compile.cpp)
+    target_include_directories(talvoro-dict-compile PRIVATE ${MECAB_INCLUDE_DIR})
+    target_link_libraries(talvoro-dict-compile PRIVATE ${MECAB_LIBRARY})
+    set_target_properties(talvoro-dict-compile PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+    talvoro_warnings(talvoro-dict-compile)
+    install(TARGETS talvoro-dict-compile
+      RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/talvoro)
+    if(TALVORO_PACKAGE)
+      set(compiler
+        ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/talvoro/talvoro-dict-compile)
+    else()
+      set(compiler $<TARGET_FILE:talvoro-dict-compile>)
+    endif()
+    target_compile_definitions(talvoro_japanese_reading
+      PRIVATE TALVORO_DICT_COMPILER="${compiler}")
+    add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
   endif()
-  target_compile_definitions(talvoro_japanese_reading
-    PRIVATE TALVORO_DICT_COMPILER="${compiler}")
-  add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
 
-  # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
-  find_package(nlohmann_json REQUIRED)
+  # Other programs' dictionaries read for the user's (JSON by nlohmann-json,
+  # header-only: for Windows its headers alone, in a folder of their own).
+  if(WIN32)
+    if(NOT TARGET nlohmann_json::nlohmann_json)
+      set(headers ${CMAKE_BINARY_DIR}/host-headers/nlohmann-json)
+      file(MAKE_DIRECTORY ${headers})
+      file(CREATE_LINK /usr/include/nlohmann ${headers}/nlohmann SYMBOLIC)
+      add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+      target_include_directories(nlohmann_json::nlohmann_json SYSTEM
+        INTERFACE ${headers})
+    endif()
+  else()
+    find_package(nlohmann_json REQUIRED)
+  endif()
   add_library(talvoro_user_dictionary_import STATIC
     ${dir}/userdict/UserDictionaryImport.cpp)
   target_link_libraries(talvoro_user_dictionary_import

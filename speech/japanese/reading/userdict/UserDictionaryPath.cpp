@@ -12,6 +12,20 @@ std::filesystem::path FromEnvironment(const wchar_t* name) {
   if (value == nullptr || *value == L'\0') return {};
   return std::filesystem::path(value);
 }
+
+// Talvoro's folder in a part of the user's profile: the folder that
+// `variable` names (APPDATA, LOCALAPPDATA), else the one it names by
+// default, %USERPROFILE%\AppData\`part`.
+std::filesystem::path ProfileFolder(const wchar_t* variable,
+                                    const wchar_t* part) {
+  std::filesystem::path folder = FromEnvironment(variable);
+  if (folder.empty()) {
+    const std::filesystem::path profile = FromEnvironment(L"USERPROFILE");
+    if (profile.empty()) return {};
+    folder = profile / L"AppData" / part;
+  }
+  return folder / L"Talvoro";
+}
 #else
 // An absolute path from the environment; XDG says to ignore relative ones.
 std::filesystem::path FromEnvironment(const char* name) {
@@ -35,32 +49,20 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
 
 std::filesystem::path UserDictionaryPath() {
 #ifdef _WIN32
-  std::filesystem::path roaming = FromEnvironment(L"APPDATA");
-  if (roaming.empty()) {
-    const std::filesystem::path profile = FromEnvironment(L"USERPROFILE");
-    if (profile.empty()) return {};
-    roaming = profile / L"AppData" / L"Roaming";
-  }
-  return roaming / L"Talvoro" / L"dictionary.csv";
+  const std::filesystem::path folder = ProfileFolder(L"APPDATA", L"Roaming");
 #else
   const std::filesystem::path folder =
       XdgFolder("XDG_DATA_HOME", ".local/share");
-  return folder.empty() ? folder : folder / "dictionary.csv";
 #endif
+  return folder.empty() ? folder : folder / "dictionary.csv";
 }
 
 std::filesystem::path UserDictionaryCacheFolder() {
-#ifdef _WIN32
-  std::filesystem::path local = FromEnvironment(L"LOCALAPPDATA");
-  if (local.empty()) {
-    const std::filesystem::path profile = FromEnvironment(L"USERPROFILE");
-    if (profile.empty()) return {};
-    local = profile / L"AppData" / L"Local";
-  }
-  return local / L"Talvoro" / L"user-dictionary";
-#else
   // A folder of its own: other caches of the program live beside it.
+#ifdef _WIN32
+  const std::filesystem::path folder = ProfileFolder(L"LOCALAPPDATA", L"Local");
+#else
   const std::filesystem::path folder = XdgFolder("XDG_CACHE_HOME", ".cache");
-  return folder.empty() ? folder : folder / "user-dictionary";
 #endif
+  return folder.empty() ? folder : folder / "user-dictionary";
 }

@@ -1,9 +1,8 @@
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "speech/japanese/data/DataDirectory.h"
@@ -11,6 +10,7 @@
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/userdict/BuiltInReadings.h"
 #include "speech/japanese/reading/userdict/DictionaryCompilerProcess.h"
+#include "speech/japanese/reading/userdict/FileVersion.h"
 #include "speech/japanese/reading/userdict/UserDictionaryCompiler.h"
 #include "speech/japanese/reading/userdict/UserDictionaryFile.h"
 
@@ -42,8 +42,15 @@ std::string CompiledName(std::string_view text,
   return std::string(kCompiledPrefix) + HexDigest(digest.data(), 12) + ".dic";
 }
 
+std::string HexNumber(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", value);
+  return text;
+}
+
 // Compiled dictionaries of earlier versions of the file. A program still
-// using one keeps it open; the system frees it when that one ends.
+// using one keeps it open; the system frees it when that one ends (Windows
+// removes no file in use: it is removed by a later compile).
 void RemoveOtherCompiled(const std::filesystem::path& folder,
                          const std::filesystem::path& keep) {
   std::error_code error;
@@ -72,21 +79,8 @@ UserDictionaryWatcher::~UserDictionaryWatcher() {
   if (compiler_.joinable()) compiler_.join();
 }
 
-UserDictionaryWatcher::FileState UserDictionaryWatcher::StateNow() const {
-  FileState state;
-  struct stat info;
-  if (file_.empty() || ::stat(file_.c_str(), &info) != 0) return state;
-  state.exists = true;
-  state.modified =
-      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-      info.st_mtim.tv_nsec;
-  state.size = static_cast<std::uintmax_t>(info.st_size);
-  state.inode = static_cast<std::uintmax_t>(info.st_ino);
-  return state;
-}
-
 void UserDictionaryWatcher::Update() {
-  const FileState state = StateNow();
+  const FileVersion state = FileVersionOf(file_);
   std::filesystem::path compiled = CompileNow();
   std::lock_guard<std::mutex> lock(mutex_);
   seen_ = state;
@@ -101,7 +95,7 @@ bool UserDictionaryWatcher::Poll() {
   const auto now = std::chrono::steady_clock::now();
   if (now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
-    if (const FileState state = StateNow(); !(state == seen_)) {
+    if (const FileVersion state = FileVersionOf(file_); !(state == seen_)) {
       seen_ = state;
       StartBackgroundCompile();
     }
@@ -129,7 +123,7 @@ void UserDictionaryWatcher::Discard() {
     // the user's file changes.
     if (damaged == discarded_) return;
     discarded_ = damaged;
-    seen_ = FileState{};  // looked at again at the next Poll
+    seen_ = FileVersion{};  // looked at again at the next Poll
   }
   std::error_code error;
   std::filesystem::remove(damaged, error);
@@ -205,10 +199,10 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
   builtIn.reset();
 
   std::filesystem::create_directories(cacheFolder_, code);
-  // Names of this process's own: another program may compile the same file.
-  const std::string own =
-      ".tmp" + std::to_string(::getpid()) + '-' +
-      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  // Names of this compile's own: another program, or another thread, may
+  // compile the same file.
+  std::random_device random;
+  const std::string own = ".tmp" + HexNumber(random()) + HexNumber(random());
   std::filesystem::path source = compiled;
   source += ".csv" + own;
   std::filesystem::path output = compiled;
@@ -226,8 +220,13 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
   std::filesystem::remove(source, code);
   if (done) {
     std::filesystem::rename(output, compiled, code);
-    done = !code;
-    if (code) mecabError = "cannot write " + compiled.string();
+    if (code) {
+      // Windows replaces no file in use: another program that compiled the
+      // same file meanwhile may have it loaded.
+      std::filesystem::remove(output, code);
+      done = std::filesystem::is_regular_file(compiled, code);
+      if (!done) mecabError = "cannot write " + compiled.string();
+    }
   }
   if (!done) {
     std::filesystem::remove(output, code);

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "speech/japanese/reading/userdict/FileVersion.h"
+
 class UserDictionaryWatcher {
  public:
   // Where messages go: bad lines ("FILE:LINE: ..."), and once a file that
@@ -43,14 +45,6 @@ class UserDictionaryWatcher {
   void Discard();
 
  private:
-  struct FileState {
-    bool exists = false;
-    std::int64_t modified = 0;  // nanoseconds
-    std::uintmax_t size = 0;
-    std::uintmax_t inode = 0;
-    bool operator==(const FileState&) const = default;
-  };
-  FileState StateNow() const;
   // Compiles the file as it is now: the dictionary to load, or empty.
   std::filesystem::path CompileNow();
   void ReportFailure(const std::string& message);
@@ -64,7 +58,7 @@ class UserDictionaryWatcher {
   std::filesystem::path compiled_;
   std::uint64_t generation_ = 0;  // counts compiled_ changes
   std::uint64_t taken_ = 0;       // generation_ at the last Poll
-  FileState seen_;                // the file when last compiled
+  FileVersion seen_;              // the file when last compiled
   std::chrono::steady_clock::time_point lastLook_;
   bool compiling_ = false;
   bool again_ = false;               // the file changed during the compile

@@ -1,7 +1,6 @@
-// The user dictionary left out of the build (TALVORO_USER_DICTIONARY off,
-// the Windows build for now: its compiler process and the file's watcher
-// are Linux's alone). The reading step then knows no user dictionary: the
-// watcher never has a compiled one.
+// The user dictionary left out of the build (TALVORO_USER_DICTIONARY off).
+// The reading step then knows no user dictionary: the watcher never has a
+// compiled one.
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
 UserDictionaryWatcher::UserDictionaryWatcher(std::filesystem::path file,

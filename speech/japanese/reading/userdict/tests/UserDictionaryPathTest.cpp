@@ -30,6 +30,10 @@ TEST(UserDictionaryPath, InTheRoamingProfileElseBesideTheProfile) {
       UserDictionaryPath(),
       std::filesystem::path(
           L"D:\\Profiles\\藍子\\AppData\\Roaming\\Talvoro\\dictionary.csv"));
+  EXPECT_EQ(
+      UserDictionaryCacheFolder(),
+      std::filesystem::path(
+          L"D:\\Profiles\\藍子\\AppData\\Local\\Talvoro\\user-dictionary"));
   Set(L"USERPROFILE", nullptr);
   EXPECT_TRUE(UserDictionaryPath().empty());
   EXPECT_TRUE(UserDictionaryCacheFolder().empty());

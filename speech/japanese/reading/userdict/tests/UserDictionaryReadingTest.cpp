@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -18,22 +19,69 @@
 
 namespace {
 
-// A private data and cache folder for each test, as $XDG_DATA_HOME and
-// $XDG_CACHE_HOME.
+// Sets `name` in the environment to `value`, or removes it when `value` is
+// empty.
+void SetVariable(const std::filesystem::path& name,
+                 const std::filesystem::path& value) {
+#ifdef _WIN32
+  _wputenv_s(name.c_str(), value.c_str());
+#else
+  if (value.empty()) {
+    unsetenv(name.c_str());
+  } else {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+#endif
+}
+
+// The value of `name` in the environment; empty when it is not set.
+std::filesystem::path Variable(const std::filesystem::path& name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(name.c_str());
+#else
+  const char* value = getenv(name.c_str());
+#endif
+  return value == nullptr ? std::filesystem::path() : value;
+}
+
+// `link` made to stand for `target`: a symbolic link on POSIX; on Windows,
+// where making one takes a privilege, a copy (a hard link would be the same
+// file as the one other tests hold open, which then could not be removed).
+void LinkEntry(const std::filesystem::path& target,
+               const std::filesystem::path& link) {
+#ifdef _WIN32
+  std::filesystem::copy(target, link, std::filesystem::copy_options::recursive);
+#else
+  std::filesystem::create_symlink(target, link);
+#endif
+}
+
+// Where the user's data and cache folders are named.
+#ifdef _WIN32
+constexpr char kDataHome[] = "APPDATA";
+constexpr char kCacheHome[] = "LOCALAPPDATA";
+#else
+constexpr char kDataHome[] = "XDG_DATA_HOME";
+constexpr char kCacheHome[] = "XDG_CACHE_HOME";
+#endif
+
+// A private data and cache folder for each test, in a folder with a
+// Japanese name and a space (as a Japanese user name puts them).
 class UserDictionaryReading : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/talvoro-userdict-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    home_ = folder;
-    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-    ASSERT_EQ(UserDictionaryPath(), home_ / "data/talvoro/dictionary.csv");
+    home_ = std::filesystem::temp_directory_path() / u8"ユーザー 辞書";
+    home_ += " " + std::to_string(std::random_device()());
+    std::filesystem::create_directories(home_);
+    dataFolder_ = Variable("TALVORO_DATA_DIR");  // the test's own, if any
+    SetVariable(kDataHome, home_ / "data");
+    SetVariable(kCacheHome, home_ / "cache");
+    ASSERT_EQ(UserDictionaryPath().parent_path().parent_path(), home_ / "data");
   }
   void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
-    unsetenv("TALVORO_DATA_DIR");
+    SetVariable(kDataHome, {});
+    SetVariable(kCacheHome, {});
+    SetVariable("TALVORO_DATA_DIR", dataFolder_);
     std::filesystem::remove_all(home_);
   }
   static void WriteDictionary(const std::string& text) {
@@ -51,6 +99,7 @@ class UserDictionaryReading : public ::testing::Test {
   }
 
   std::filesystem::path home_;
+  std::filesystem::path dataFolder_;
 };
 
 struct FormCase {
@@ -222,19 +271,17 @@ TEST_F(UserDictionaryReading, ACompilerFailureIsReportedAndLeftAside) {
   for (const auto& entry :
        std::filesystem::directory_iterator(TalvoroDataDirectory())) {
     if (entry.path().filename() != "naist-jdic") {
-      std::filesystem::create_symlink(entry.path(),
-                                      data / entry.path().filename());
+      LinkEntry(entry.path(), data / entry.path().filename());
     }
   }
   for (const auto& entry :
        std::filesystem::directory_iterator(TalvoroDataPath("naist-jdic"))) {
     if (entry.path().filename() != "pos-id.def") {
-      std::filesystem::create_symlink(entry.path(),
-                                      system / entry.path().filename());
+      LinkEntry(entry.path(), system / entry.path().filename());
     }
   }
   std::ofstream(system / "pos-id.def") << "damaged\n";
-  setenv("TALVORO_DATA_DIR", data.c_str(), 1);
+  SetVariable("TALVORO_DATA_DIR", data);
 
   WriteDictionary("東京,トッキョ,1\n");
   testing::internal::CaptureStderr();
