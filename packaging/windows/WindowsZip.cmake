@@ -52,28 +52,29 @@ set(licence_texts
   "naist-jdic's licence (BSD-3-clause)"
   ${TALVORO_OPENJTALK_SOURCE_CACHE}/open-jtalk-1.11/mecab-naist-jdic/COPYING)
 file(READ ${here}/Licences.txt licences)
-# The emoji table, once the data folder has one, comes from Unicode's CLDR:
-# its terms as the Debian package's copyright gives them.
+# Unicode's terms, as the Debian package's copyright gives them: the
+# Unicode table built into Talvoro.exe comes from its character data, the
+# emoji table (when the data folder has one) from its CLDR.
+set(debian_copyright ${PROJECT_SOURCE_DIR}/packaging/linux/copyright)
+file(READ ${debian_copyright} text)
+string(REGEX MATCH "\nLicense: Unicode-DFS-2016\n(( [^\n]*\n)+)" found
+  "${text}")
+if(NOT found)
+  message(FATAL_ERROR "${debian_copyright} has no Unicode-DFS-2016 text")
+endif()
+# Debian's form: each line indented by one space, "." for an empty one.
+string(REPLACE "\n .\n" "\n\n" text "\n${CMAKE_MATCH_1}")
+string(REPLACE "\n " "\n" text "${text}")
+string(SUBSTRING "${text}" 1 -1 text)
 if("${TALVORO_DATA_DIR}/emoji-ja.txt" IN_LIST TALVORO_READING_DATA_FILES)
-  set(debian_copyright ${PROJECT_SOURCE_DIR}/packaging/linux/copyright)
-  file(READ ${debian_copyright} text)
-  string(REGEX MATCH "\nLicense: Unicode-DFS-2016\n(( [^\n]*\n)+)" found
-    "${text}")
-  if(NOT found)
-    message(FATAL_ERROR "${debian_copyright} has no Unicode-DFS-2016 text")
-  endif()
-  # Debian's form: each line indented by one space, "." for an empty one.
-  string(REPLACE "\n .\n" "\n\n" text "\n${CMAKE_MATCH_1}")
-  string(REPLACE "\n " "\n" text "${text}")
-  string(SUBSTRING "${text}" 1 -1 text)
   string(APPEND licences "- emoji-ja.txt: the Japanese short names of emoji, "
     "taken from the\n  Unicode CLDR annotations: Copyright 1991-2022 "
     "Unicode, Inc.\n  Unicode-DFS-2016, given below.\n")
-  file(WRITE ${out}/unicode-licence.txt "${text}")
-  list(APPEND licence_texts "The Unicode licence (Unicode-DFS-2016)"
-    ${out}/unicode-licence.txt)
-  list(APPEND licence_sources ${debian_copyright})
 endif()
+file(WRITE ${out}/unicode-licence.txt "${text}")
+list(APPEND licence_texts "The Unicode licence (Unicode-DFS-2016)"
+  ${out}/unicode-licence.txt)
+list(APPEND licence_sources ${debian_copyright})
 while(licence_texts)
   list(POP_FRONT licence_texts title file)
   if(NOT EXISTS ${file})

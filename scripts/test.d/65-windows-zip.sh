@@ -36,6 +36,7 @@ recorded="cmudict-en-us.dict emoji-ja.txt loanwords.dic naist-jdic/corrections.d
 expected_files() {
   local name
   printf '%s\n' INSTALL.txt Licences-mingw-w64.txt Licences.txt README.txt Talvoro.exe \
+    talvoro-dict-compile.exe \
     data/cmudict-en-us.copyright data/data-files.sha256 data/mecabrc data/naist-jdic/dicrc
   for name in $dictionary; do echo "data/naist-jdic/$name"; done
   for name in $voices; do echo "data/voices/$name"; done
