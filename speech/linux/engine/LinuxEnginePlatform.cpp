@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "speech/japanese/audio/FilePlayer.h"
 #include "speech/linux/audio/PulsePlayer.h"
 #include "speech/linux/audio/SampleRateConverter.h"
 #include "speech/linux/audio/WavOutput.h"
@@ -26,7 +27,12 @@ EnginePlatform LinuxEnginePlatform(const LinuxOutput& output) {
       if (!file) return nullptr;
       return [file](PlaybackSource& source, std::uint64_t id, int,
                     bool startPaused) {
-        return std::make_unique<WavPlayer>(source, id, file, startPaused);
+        return std::make_unique<FilePlayer>(
+            source, id,
+            [file](const std::int16_t* samples, std::size_t count) {
+              return file->Write(samples, count);
+            },
+            "cannot write the WAV file", startPaused);
       };
     };
     platform.fileThreads = output.wavThreads;

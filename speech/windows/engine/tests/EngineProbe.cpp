@@ -7,9 +7,7 @@
 //
 // It runs the engine as the Windows program does, with a player of its own
 // in place of waveOut, so that its samples can be compared with Linux's.
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,90 +16,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <utf8.h>
 
-#include "speech/japanese/audio/AudioPlayer.h"
+#include "speech/japanese/audio/FilePlayer.h"
 #include "speech/japanese/engine/JapaneseSpeechEngine.h"
 
 namespace {
-
-// Pulls whatever the voice offers and appends it to the file.
-class RawFilePlayer final : public AudioPlayer {
- public:
-  RawFilePlayer(PlaybackSource& source, std::uint64_t id,
-                std::shared_ptr<std::FILE> file, bool startPaused)
-      : source_(source), id_(id), file_(std::move(file)), paused_(startPaused) {
-    thread_ = std::thread(&RawFilePlayer::Run, this);
-  }
-  ~RawFilePlayer() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  RawFilePlayer(const RawFilePlayer&) = delete;
-  RawFilePlayer& operator=(const RawFilePlayer&) = delete;
-
-  void Kick() override {
-    Wake([] {});
-  }
-  void SetPaused(bool paused) override {
-    Wake([&] { paused_ = paused; });
-  }
-  void Flush() override {}
-  bool Failed() const override { return failed_; }
-
- private:
-  template <typename Change>
-  void Wake(Change change) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      change();
-      kicked_ = true;
-    }
-    wake_.notify_all();
-  }
-
-  void Run() {
-    std::vector<std::int16_t> buffer(4096);
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (true) {
-      wake_.wait(lock, [&] { return stopping_ || (kicked_ && !paused_); });
-      if (stopping_) return;
-      kicked_ = false;
-      lock.unlock();
-      for (bool more = true; more && !failed_;) {
-        const PlaybackSource::Pulled pulled =
-            source_.Pull(buffer.data(), buffer.size());
-        if (pulled.count > 0 &&
-            std::fwrite(buffer.data(), sizeof buffer[0], pulled.count,
-                        file_.get()) != pulled.count) {
-          failed_ = true;
-          source_.PlaybackFailed(id_, "cannot write the output file");
-        }
-        if (pulled.allPulled) source_.PlayedOut(pulled.mark);
-        more = !pulled.allPulled && pulled.count == buffer.size();
-      }
-      lock.lock();
-    }
-  }
-
-  PlaybackSource& source_;
-  const std::uint64_t id_;
-  const std::shared_ptr<std::FILE> file_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool kicked_ = true;
-  bool paused_;
-  bool stopping_ = false;
-  std::atomic<bool> failed_{false};
-  std::thread thread_;
-};
 
 int Fail(const std::string& message) {
   std::cerr << "talvoro-engine-probe: " << message << '\n';
@@ -131,7 +52,13 @@ int main(int argc, char** argv) {
   options.platform.makePlayer = [output](PlaybackSource& source,
                                          std::uint64_t id, int,
                                          bool startPaused) {
-    return std::make_unique<RawFilePlayer>(source, id, output, startPaused);
+    return std::make_unique<FilePlayer>(
+        source, id,
+        [output](const std::int16_t* samples, std::size_t count) {
+          return std::fwrite(samples, sizeof samples[0], count, output.get()) ==
+                 count;
+        },
+        "cannot write the output file", startPaused);
   };
   options.onOutputError = [&](const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex);
