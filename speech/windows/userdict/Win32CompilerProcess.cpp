@@ -3,7 +3,10 @@
 // at the bound.
 #include <windows.h>
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "speech/japanese/reading/userdict/DictionaryCompilerProcess.h"
@@ -54,12 +57,8 @@ std::string ErrorText(DWORD code) {
     wide.pop_back();
   }
   if (wide.empty()) return "error " + std::to_string(code);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                       static_cast<int>(wide.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                      utf8.data(), size, nullptr, nullptr);
+  std::string utf8;
+  utf8::unchecked::utf16to8(wide.begin(), wide.end(), std::back_inserter(utf8));
   return utf8;
 }
 
