@@ -2,12 +2,14 @@
 # the core's GoogleTest programs under Wine (a core test that fails there
 # fails the stage), then the 64-bit program under Wine on Xvfb, driven from
 # a second Wine process, with the Speech Platform runtime first absent and
-# then replaced by the test stand-in. (64-bit-only Wine cannot run the
-# 32-bit build; its test programs are built, not run.)
+# then replaced by the test stand-in. The prefix plays to the test audio
+# server's null sink, whose monitor parec records. (64-bit-only Wine cannot
+# run the 32-bit build; its test programs are built, not run.)
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/audio-server.sh
 
 build_preset windows-x64
 build_preset windows-x86
@@ -19,15 +21,20 @@ bin="$root/build/windows-x64"
 work="$(mktemp -d)"
 app_pid=
 viewer_pid=
+recorder_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; fi
+  if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2>/dev/null || true; fi
+  if [ -n "${AUDIO_SERVER_PID:-}" ]; then kill -CONT "$AUDIO_SERVER_PID" 2>/dev/null || true; fi
   remove_wine_prefix
+  stop_audio_server
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 start_xvfb
+start_audio_server
 make_wine_prefix
 keep_wine_running
 
@@ -53,12 +60,39 @@ expect_exit() {
   [ "$code" -eq 0 ] || { echo "FAIL $1: exit code $code" >&2; exit 1; }
   echo "PASS $1 ends the program with exit code 0"
 }
+# start_recording FILE: the null sink's monitor, as 48 kHz mono s16le, into
+# FILE until stop_recording.
+start_recording() {
+  parec --device=talvoro_test.monitor --format=s16le --rate=48000 \
+    --channels=1 --latency-msec=5 >"$1" &
+  recorder_pid=$!
+  sleep 0.3
+}
+stop_recording() {
+  sleep 0.3
+  kill "$recorder_pid"
+  wait "$recorder_pid" 2>/dev/null || true
+  recorder_pid=
+}
 # clipboard TEXT: another X client owns the clipboard with TEXT (UTF-8).
 clipboard() { printf '%s' "$1" | xclip -selection clipboard 2>/dev/null; }
 
 echo "--- the core's tests (labels core and windows), each program run once under Wine"
 ctest --test-dir "$bin" -L '^(core|windows)$' --output-on-failure -j "${TALVORO_JOBS:-2}"
 wine "$bin/tests/win32/WideTextCrossCheck.exe"
+
+echo "--- the engine's waveOut player: heard, paused, resumed, flushed, and no hang without a server"
+player_test="$bin/speech/windows/audio/tests/WaveOutPlayerTest.exe"
+start_recording "$work/player.raw"
+wine "$player_test" sequence | tee "$work/player.txt"
+stop_recording
+/usr/bin/python3 speech/windows/audio/tests/check_recording.py \
+  "$work/player.raw" "$(grep '^TIMELINE' "$work/player.txt")"
+# No server: Wine tries ALSA next, which says so on standard error.
+PULSE_SERVER=unix:/nonexistent wine "$player_test" unavailable 2>/dev/null
+kill -STOP "$AUDIO_SERVER_PID"
+wine "$player_test" unavailable
+kill -CONT "$AUDIO_SERVER_PID"
 
 cd "$work"
 # The substitution file: one entry, 今日 -> きょう.
