@@ -7,7 +7,7 @@
 //   datafile PROGRAM       DataFile.ini missing, and held open by the test
 //                          (no Talvoro may run; the stand-in registered)
 //   layout                 controls, styles, identifiers, places; SpeedBox
-//   absent                 the runtime absent: the queue drains silently
+//   absent                 no voice at all: told once, the queue drains
 //   speech                 Read, Clear, Pause, Resume, STOP (stand-in runtime)
 //   handover PROGRAM       second starts and WM_COPYDATA records
 //   chain-viewer LOG       runs a clipboard viewer that records what
