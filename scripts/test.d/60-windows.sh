@@ -93,6 +93,17 @@ PULSE_SERVER=unix:/nonexistent wine "$player_test" unavailable 2>/dev/null
 kill -STOP "$AUDIO_SERVER_PID"
 wine "$player_test" unavailable
 kill -CONT "$AUDIO_SERVER_PID"
+# The server stopped while a tone plays. Wine's own audio thread then
+# crashes as the process ends (in Wine's code, after every check): the
+# checks' summary is what counts.
+wine "$player_test" stall >"$work/stall.txt" 2>/dev/null &
+stall_pid=$!
+for i in $(seq 100); do grep -q '^playing' "$work/stall.txt" && break; sleep 0.05; done
+kill -STOP "$AUDIO_SERVER_PID"
+wait "$stall_pid" || true
+kill -CONT "$AUDIO_SERVER_PID"
+cat "$work/stall.txt"
+grep -q '^0 check(s) failed' "$work/stall.txt"
 
 cd "$work"
 # The substitution file: one entry, 今日 -> きょう.

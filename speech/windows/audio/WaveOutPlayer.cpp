@@ -137,14 +137,18 @@ class Playback {
     for (Buffer& buffer : buffers_) buffer.samples.resize(samples);
   }
 
-  void Run() {
+  // False when the device hung: it is left open, and this object (whose
+  // buffers it may still hold) must be left alive with it.
+  bool Run() {
+    bool released = true;
     if (Open()) {
-      Play();
-      Close();
+      released = Play();
+      if (released) Close();
     }
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->finished = true;
     shared_->finishedChanged.notify_all();
+    return released;
   }
 
  private:
@@ -192,13 +196,14 @@ class Playback {
     return true;
   }
 
-  void Play() {
+  // False when the device stopped playing: closing it would hang too.
+  bool Play() {
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
       bool flush, paused, kicked;
       {
         std::lock_guard<std::mutex> lock(shared_->mutex);
-        if (shared_->closing) return;
+        if (shared_->closing) return true;
         flush = std::exchange(shared_->flushWanted, false);
         paused = shared_->paused;
         kicked = std::exchange(shared_->kicked, false);
@@ -220,7 +225,7 @@ class Playback {
       }
       if (Reclaim() > 0) lastProgress = Clock::now();
       if (kicked) hungry_ = true;
-      if (hungry_ && !Fill()) return;
+      if (hungry_ && !Fill()) return true;
       if (playedOutMark_ && Queued() == 0) {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         if (shared_->source != nullptr)
@@ -230,7 +235,7 @@ class Playback {
       const bool awaiting = !devicePaused_ && Queued() > 0;
       if (awaiting && Clock::now() - lastProgress > kStallTimeout) {
         Fail("the audio device stopped playing");
-        return;
+        return false;
       }
       WaitForSingleObject(shared_->wake,
                           awaiting ? kCheckIntervalMs : INFINITE);
@@ -297,8 +302,8 @@ class Playback {
                       [](const Buffer& buffer) { return buffer.queued; }));
   }
 
-  // After a failure too: the buffers stay alive until the device has given
-  // them back (should that hang, this thread and its buffers stay with it).
+  // After a refused buffer too: the buffers stay alive until the device has
+  // given them back.
   void Close() {
     waveOutReset(device_);
     Reclaim();
@@ -324,7 +329,10 @@ WaveOutPlayer::WaveOutPlayer(PlaybackSource& source, std::uint64_t id,
     shared_->FailLocked("cannot make an event for the audio device");
     return;
   }
-  std::thread([shared = shared_] { Playback(shared).Run(); }).detach();
+  std::thread([shared = shared_] {
+    auto playback = std::make_unique<Playback>(shared);
+    if (!playback->Run()) static_cast<void>(playback.release());
+  }).detach();
 }
 
 WaveOutPlayer::~WaveOutPlayer() {

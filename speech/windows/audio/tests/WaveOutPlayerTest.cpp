@@ -8,6 +8,9 @@
 //   WaveOutPlayerTest unavailable  with no audio server (or a stopped one):
 //                                the player fails, within its bound, with a
 //                                reason, and its destruction does not hang
+//   WaveOutPlayerTest stall      plays a tone and prints "playing": the
+//                                caller then stops the audio server, and the
+//                                player must fail and be destroyed at once
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -215,12 +218,41 @@ int Unavailable() {
   return CheckSummary();
 }
 
+// The audio server is stopped (by the caller, on "playing") while a tone
+// plays: the player fails within its bound, and is destroyed at once.
+int Stall() {
+  ToneSource source;
+  auto player = std::make_unique<WaveOutPlayer>(source, 3, kSampleRate, false);
+  source.Play(440, kEndless);
+  player->Kick();
+  if (!Check(source.WaitForFirstPull(milliseconds(3000)).has_value(),
+             "the player pulls the tone"))
+    return CheckSummary();
+  std::this_thread::sleep_for(milliseconds(300));
+  std::printf("playing\n");
+  std::fflush(stdout);
+  const Clock::time_point stopped = Clock::now();
+  std::string reason;
+  const auto failed = source.WaitForFailure(milliseconds(8000), reason);
+  if (Check(failed.has_value(), "the player fails once the server stops")) {
+    std::printf("failed after %lld ms: %s\n", Ms(*failed - stopped),
+                reason.c_str());
+  }
+  const Clock::time_point closing = Clock::now();
+  player.reset();
+  Check(Clock::now() - closing < milliseconds(600),
+        "its destruction does not hang",
+        std::to_string(Ms(Clock::now() - closing)) + " ms");
+  return CheckSummary();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "sequence") return Sequence();
   if (mode == "unavailable") return Unavailable();
-  std::fprintf(stderr, "usage: WaveOutPlayerTest sequence|unavailable\n");
+  if (mode == "stall") return Stall();
+  std::fprintf(stderr, "usage: WaveOutPlayerTest sequence|unavailable|stall\n");
   return 2;
 }
