@@ -26,8 +26,9 @@
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
 #include "speech/linux/audio/testing/MonitorRecorder.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 
 namespace {
 
@@ -191,10 +192,12 @@ SynthesisSpeed MeasureSynthesisSpeed() {
   std::u16string text;
   for (int i = 0; i < 3; ++i) text += LongText().substr(0, 120);
   {
-    LinuxEngineOptions options;
-    options.wavPath = path;
+    LinuxOutput output;
+    output.wavPath = path;
+    JapaneseEngineOptions options;
+    options.platform = LinuxEnginePlatform(output);
     std::string error;
-    auto engine = CreateLinuxSpeechEngine(options, error);
+    auto engine = CreateJapaneseSpeechEngine(options, error);
     if (engine) {
       auto voice = NewVoice(*engine);
       const double cpuBefore = CpuSeconds();
@@ -319,11 +322,13 @@ void PrintRow(const char* name, const std::vector<double>& values,
 
 int main() {
   std::string error;
-  if (!CheckLinuxSpeech(error)) {
+  if (!CheckJapaneseSpeech(LinuxEnginePlatform(), error)) {
     std::fprintf(stderr, "speech engine unavailable: %s\n", error.c_str());
     return 1;
   }
-  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  JapaneseEngineOptions options;
+  options.platform = LinuxEnginePlatform();
+  auto engine = CreateJapaneseSpeechEngine(options, error);
   if (!engine) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
 
 struct MessageEvent {
   enum Kind { kBegin, kIndexMark, kEnd, kStop, kPause };

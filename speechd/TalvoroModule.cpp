@@ -9,8 +9,9 @@
 #include <utf8.h>
 
 #include "TalvoroVersion.h"
-#include "speech/japanese/engine/LinuxVoice.h"
-#include "speech/japanese/engine/LinuxVoiceToken.h"
+#include "speech/japanese/engine/JapaneseVoice.h"
+#include "speech/japanese/engine/JapaneseVoiceToken.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 #include "speechd/SpokenForms.h"
 #include "speechd/SsmlText.h"
 #include "speechd/Utf16.h"
@@ -168,8 +169,10 @@ void TalvoroModule::Handle(const ModuleRequest& request) {
 
 std::string TalvoroModule::Init() {
   if (engine_) return {};
-  LinuxEngineOptions options;
-  options.applicationName = "Talvoro (speech-dispatcher)";
+  JapaneseEngineOptions options;
+  LinuxOutput output;
+  output.applicationName = "Talvoro (speech-dispatcher)";
+  options.platform = LinuxEnginePlatform(output);
   options.onVoiceProblem = [](const std::string& message) {
     std::cerr << "sd_talvoro: " << message << '\n';
   };
@@ -182,28 +185,30 @@ std::string TalvoroModule::Init() {
   };
   std::string error;
   std::unique_ptr<SpeechEngine> engine =
-      CreateLinuxSpeechEngine(options, error);
+      CreateJapaneseSpeechEngine(options, error);
   std::unique_ptr<EngineTokenCategory> category =
       engine ? engine->CreateTokenCategory() : nullptr;
   if (!category) {
-    if (error.empty() && CheckLinuxSpeech(error)) error = "the engine failed";
+    if (error.empty() && CheckJapaneseSpeech(options.platform, error))
+      error = "the engine failed";
     return "Talvoro cannot speak: " + error;
   }
-  category->SetId(kLinuxVoiceCategoryId, false);
+  category->SetId(kJapaneseVoiceCategoryId, false);
   std::vector<Voice> all;
   if (std::unique_ptr<EngineTokenEnum> tokens =
           category->EnumTokens(u"Language=411", u"")) {
     for (std::uint32_t i = 0;; ++i) {
       std::unique_ptr<EngineToken> token = tokens->Item(i);
       if (!token) break;
-      const auto* ours = dynamic_cast<const LinuxVoiceToken*>(token.get());
+      const auto* ours = dynamic_cast<const JapaneseVoiceToken*>(token.get());
       if (ours == nullptr) continue;
       all.push_back({ours->Voice().id, std::move(token)});
     }
   }
   // The HTS voices, when there are any; espeak-ng's otherwise.
   for (Voice& voice : all) {
-    const auto* token = static_cast<const LinuxVoiceToken*>(voice.token.get());
+    const auto* token =
+        static_cast<const JapaneseVoiceToken*>(voice.token.get());
     if (IsHtsVoice(token->Voice())) voices_.push_back(std::move(voice));
   }
   if (voices_.empty()) voices_ = std::move(all);
@@ -233,7 +238,7 @@ bool TalvoroModule::EnsureVoice() {
     voice_.reset();
     return false;
   }
-  linuxVoice_ = dynamic_cast<LinuxVoice*>(voice_.get());
+  linuxVoice_ = dynamic_cast<JapaneseVoice*>(voice_.get());
   currentVoice_.clear();
   return true;
 }

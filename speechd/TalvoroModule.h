@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "speech/SpeechEngine.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
 #include "speechd/MessageEvents.h"
 #include "speechd/ModuleProtocol.h"
 #include "speechd/ModuleSettings.h"
 
-class LinuxVoice;
+class JapaneseVoice;
 
 class TalvoroModule {
  public:
@@ -75,7 +75,7 @@ class TalvoroModule {
   std::unique_ptr<SpeechEngine> engine_;
   std::vector<Voice> voices_;
   std::unique_ptr<EngineVoice> voice_;
-  LinuxVoice* linuxVoice_ = nullptr;
+  JapaneseVoice* linuxVoice_ = nullptr;
   std::string currentVoice_;
   MessageEvents events_;
   bool outputBroken_ = false;

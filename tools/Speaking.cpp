@@ -96,9 +96,10 @@ int SpeakThroughCore(const SpeakRequest& request) {
   std::string error;
   std::mutex outputMutex;
   std::string outputError;
-  LinuxEngineOptions options = request.engine;
+  JapaneseEngineOptions options = request.engine;
+  options.platform = LinuxEnginePlatform(request.output);
   WavProgress progress;
-  if (!options.wavPath.empty() && isatty(STDERR_FILENO)) {
+  if (!request.output.wavPath.empty() && isatty(STDERR_FILENO)) {
     options.onProgress = [&progress](std::size_t done, std::size_t size) {
       progress.Show(done, size);
     };
@@ -111,13 +112,13 @@ int SpeakThroughCore(const SpeakRequest& request) {
   int result = 0;
   {
     std::unique_ptr<SpeechEngine> engine =
-        CreateLinuxSpeechEngine(options, error);
+        CreateJapaneseSpeechEngine(options, error);
     if (!engine) {
       std::cerr << "talvoro-say: " << error << '\n';
       return kExitOutputFailed;
     }
     // Only the dictionary and the voice that speaks are set up.
-    if (!SetUpLinuxSpeechEngine(*engine, error)) {
+    if (!SetUpJapaneseSpeechEngine(*engine, error)) {
       // A dictionary that cannot load has been told of, naming its file.
       if (!DataProblemReported(error))
         std::cerr << "talvoro-say: cannot speak: " << error << '\n';

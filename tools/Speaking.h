@@ -1,11 +1,12 @@
 // talvoro-say's speaking: the text goes through the speech core (the
 // queue, its worker and voice control), as the desktop program sends it,
-// with the Linux engine behind it.
+// with the Japanese engine and Linux's output behind it.
 #pragma once
 
 #include <string>
 
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 
 // Exit codes beyond the command line's own (0 done, 2 usage).
 constexpr int kExitSpeechUnavailable = 3;  // no dictionary or espeak data
@@ -15,7 +16,8 @@ constexpr int kExitInterrupted = 130;      // stopped by Ctrl+C
 struct SpeakRequest {
   std::u16string text;  // already rewritten by the substitution table
   int rate = 0;
-  LinuxEngineOptions engine;
+  JapaneseEngineOptions engine;  // its platform is made from `output`
+  LinuxOutput output;
 };
 
 // Speaks the text and returns when it has been spoken, or at once after

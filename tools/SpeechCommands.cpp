@@ -6,28 +6,30 @@
 
 #include "speech/TextCleaning.h"
 #include "speech/japanese/data/DataFileCheck.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 #include "tools/ProsodyOutput.h"
 
 namespace {
 
 int ListVoices() {
-  const std::vector<LinuxVoiceDescription> voices = ListLinuxVoices();
+  const std::vector<JapaneseVoiceDescription> voices =
+      ListJapaneseVoices(LinuxEnginePlatform());
   if (voices.empty()) {
     std::string error;
-    CheckLinuxSpeech(error);
+    CheckJapaneseSpeech(LinuxEnginePlatform(), error);
     std::cerr << "talvoro-say: no voice: " << error << '\n';
     return kExitSpeechUnavailable;
   }
-  for (const LinuxVoiceDescription& voice : voices)
+  for (const JapaneseVoiceDescription& voice : voices)
     std::cout << voice.id << '\t' << voice.attributes << '\n';
   return FinishOutput();
 }
 
 int CheckVoice(const std::string& name) {
-  if (LinuxVoiceExists(name)) return 0;
+  if (JapaneseVoiceExists(LinuxEnginePlatform(), name)) return 0;
   std::string error;
-  if (!CheckLinuxSpeech(error)) {
+  if (!CheckJapaneseSpeech(LinuxEnginePlatform(), error)) {
     std::cerr << "talvoro-say: cannot speak: " << error << '\n';
     return kExitSpeechUnavailable;
   }

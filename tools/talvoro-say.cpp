@@ -225,10 +225,10 @@ int main(int argc, char** argv) try {
   SpeakRequest request;
   request.text = std::move(text);
   request.rate = options.rate;
-  request.engine.wavPath = options.wav;
+  request.output.wavPath = options.wav;
+  request.output.applicationName = "talvoro-say";
   request.engine.preferredVoice = options.voice;
   request.engine.volume = options.volume;
-  request.engine.applicationName = "talvoro-say";
   return speech->speak(request);
 } catch (const std::bad_alloc&) {
   std::cerr << "talvoro-say: not enough memory\n";

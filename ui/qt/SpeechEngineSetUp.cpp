@@ -6,11 +6,13 @@
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 
 SpeechEngineSetUp::SpeechEngineSetUp(
     std::function<void(const std::string& message)> report) {
-  LinuxEngineOptions options;
+  JapaneseEngineOptions options;
+  options.platform = LinuxEnginePlatform();
   // The window shows at once; a text read meanwhile waits for the engine.
   options.setUpInBackground = true;
   // The text is dropped, as for any failure to speak; the user learns why.
@@ -18,7 +20,7 @@ SpeechEngineSetUp::SpeechEngineSetUp(
   options.onVoiceProblem = report;
   options.onDataProblem = report;
   std::string error;
-  engine_ = CreateLinuxSpeechEngine(options, error);
+  engine_ = CreateJapaneseSpeechEngine(options, error);
   // Without an engine the program stays silent, as it does without a voice.
   if (!engine_) report(error);
   InstallSpeechEngine(engine_.get());

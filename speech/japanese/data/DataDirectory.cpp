@@ -1,24 +1,14 @@
 #include "speech/japanese/data/DataDirectory.h"
 
-#include <cstdlib>
-#include <system_error>
-
-std::filesystem::path TalvoroDataDirectory() {
-  if (const char* fromEnvironment = std::getenv("TALVORO_DATA_DIR");
-      fromEnvironment != nullptr && *fromEnvironment != '\0') {
-    return fromEnvironment;
-  }
-  std::error_code error;
-  const std::filesystem::path executable =
-      std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed =
-        executable.parent_path().parent_path() / "share" / "talvoro";
-    if (std::filesystem::is_directory(installed, error)) return installed;
-  }
-  return TALVORO_BUILD_DATA_DIR;
-}
-
 std::filesystem::path TalvoroDataPath(const std::filesystem::path& relative) {
   return TalvoroDataDirectory() / relative;
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }

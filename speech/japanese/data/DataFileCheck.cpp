@@ -1,7 +1,5 @@
 #include "speech/japanese/data/DataFileCheck.h"
 
-#include <nettle/sha2.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -11,21 +9,12 @@
 
 #include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/data/RegularFile.h"
+#include "speech/japanese/data/Sha256.h"
 
 namespace {
 
 constexpr std::size_t kLongestRecord = 64 * 1024;
 constexpr char kNotMadeByBuild[] = "not made by the build";
-
-std::string Sha256(std::string_view bytes) {
-  sha256_ctx context;
-  sha256_init(&context);
-  sha256_update(&context, bytes.size(),
-                reinterpret_cast<const std::uint8_t*>(bytes.data()));
-  std::uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
-  return HexDigest(digest, SHA256_DIGEST_SIZE);
-}
 
 struct Recorded {
   std::string sha256;
@@ -41,7 +30,7 @@ std::optional<Recorded> RecordOf(std::string_view name, std::string& problem) {
   const std::optional<std::string> record =
       ReadRegularFile(path, kLongestRecord, why);
   if (!record) {
-    ReportDataProblem(path.string() + ": " + why +
+    ReportDataProblem(Utf8Path(path) + ": " + why +
                       "; left out: Talvoro's own data files, which it vouches "
                       "for (loanwords, corrections, emoji names, English "
                       "words)");
@@ -85,7 +74,7 @@ std::string CheckOwn(std::string_view name, std::string* contents) {
   if (!file.ReadAll([&](std::string_view part) { bytes += part; })) {
     return "cannot be read";
   }
-  if (Sha256(bytes) != recorded->sha256) {
+  if (Sha256Hex(bytes) != recorded->sha256) {
     return "damaged: its contents differ from what the build made";
   }
   if (contents) *contents = std::move(bytes);
@@ -109,7 +98,7 @@ bool Usable(std::string_view name, std::string_view withoutIt,
   const std::string problem = CheckOwn(name, contents);
   if (problem.empty()) return true;
   if (problem != kNotMadeByBuild) {
-    ReportDataProblem(TalvoroDataPath(name).string() + ": " + problem +
+    ReportDataProblem(Utf8Path(TalvoroDataPath(name)) + ": " + problem +
                       "; left out: " + std::string(withoutIt));
   }
   return false;

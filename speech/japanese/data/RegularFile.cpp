@@ -1,30 +1,6 @@
 #include "speech/japanese/data/RegularFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-RegularFile::RegularFile(const std::filesystem::path& file) {
-  fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) {
-    problem_ = errno == ENOENT ? "missing"
-                               : std::string("cannot be opened (") +
-                                     std::strerror(errno) + ")";
-    return;
-  }
-  if (::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    problem_ = "not a regular file";
-  }
-}
-
-RegularFile::~RegularFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
 
 bool RegularFile::ReadAll(
     const std::function<void(std::string_view part)>& take) const {
@@ -33,9 +9,7 @@ bool RegularFile::ReadAll(
       static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 20)) + 1);
   std::uint64_t done = 0;
   while (done < size) {
-    const ssize_t got =
-        ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
+    const std::int64_t got = ReadAt(done, buffer.data(), buffer.size());
     if (got <= 0) return false;
     done += static_cast<std::uint64_t>(got);
     if (done > size) return false;  // grew while read
@@ -46,7 +20,7 @@ bool RegularFile::ReadAll(
 
 std::string RegularFile::ReadStart(std::size_t size) const {
   std::string bytes(size, '\0');
-  const ssize_t got = ::pread(fd_, bytes.data(), size, 0);
+  const std::int64_t got = ReadAt(0, bytes.data(), size);
   bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return bytes;
 }
@@ -81,14 +55,4 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-std::string HexDigest(const std::uint8_t* digest, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (std::size_t i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
 }

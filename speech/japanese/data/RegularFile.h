@@ -1,10 +1,10 @@
 // Data files opened only when they are regular files: opened without
 // blocking (a FIFO in a data file's place would wait for a writer for
-// ever), then checked with fstat, so that no directory, FIFO or device is
-// ever read, and read only up to a bound.
+// ever), then checked, so that no directory, FIFO or device is ever read,
+// and read only up to a bound. The opening and reading are the platform's
+// (speech/linux/data/PosixRegularFile.cpp,
+// speech/windows/data/Win32RegularFile.cpp).
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +25,12 @@ class RegularFile {
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return open_; }
   const std::string& Problem() const { return problem_; }
-  const struct stat& Status() const { return status_; }
-  std::uint64_t Size() const {
-    return static_cast<std::uint64_t>(status_.st_size);
-  }
+  std::uint64_t Size() const { return size_; }
+  // What changes when the file does: its device and file number, size and
+  // times, as one text.
+  const std::string& Identity() const { return identity_; }
 
   // Gives `take` the file's bytes in order, in parts; false when it cannot
   // be read or grows meanwhile.
@@ -39,8 +39,15 @@ class RegularFile {
   std::string ReadStart(std::size_t size) const;
 
  private:
-  int fd_ = -1;
-  struct stat status_ {};
+  // Up to `size` bytes at `offset` into `buffer`: how many, 0 at the end,
+  // -1 when the file cannot be read.
+  std::int64_t ReadAt(std::uint64_t offset, char* buffer,
+                      std::size_t size) const;
+
+  std::intptr_t handle_ = -1;  // the platform's file descriptor or HANDLE
+  bool open_ = false;
+  std::uint64_t size_ = 0;
+  std::string identity_;
   std::string problem_;
 };
 
@@ -53,6 +60,3 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
 
 // The lines of `text`, each without its line end.
 std::vector<std::string_view> TextLines(std::string_view text);
-
-// `size` bytes of a digest in lower-case hex.
-std::string HexDigest(const std::uint8_t* digest, std::size_t size);

@@ -1,8 +1,8 @@
 #include "speech/japanese/engine/ClausePool.h"
 
-#include <sched.h>
-
 #include <algorithm>
+
+#include "speech/japanese/engine/Processors.h"
 
 ClausePool::ClausePool(std::shared_ptr<VoiceSynthesizer> voice,
                        std::size_t threads)
@@ -52,7 +52,7 @@ void ClausePool::Work(std::size_t index) {
 
 bool ClausePool::Add(std::vector<std::string> reading,
                      const SynthesisSettings& settings, Place place,
-                     std::size_t silenceBefore, const Sink& sink) {
+                     std::size_t silenceBefore, const SampleSink& sink) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (held_.size() >= limit_) {
@@ -72,7 +72,7 @@ bool ClausePool::Add(std::vector<std::string> reading,
   return true;
 }
 
-bool ClausePool::Finish(const Sink& sink) {
+bool ClausePool::Finish(const SampleSink& sink) {
   while (true) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -82,7 +82,7 @@ bool ClausePool::Finish(const Sink& sink) {
   }
 }
 
-bool ClausePool::HandOnOldest(const Sink& sink) {
+bool ClausePool::HandOnOldest(const SampleSink& sink) {
   std::shared_ptr<Clause> oldest;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -114,7 +114,5 @@ void ClausePool::Drop() {
 
 std::size_t ClausePoolThreads(int wanted) {
   if (wanted > 0) return static_cast<std::size_t>(wanted);
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
-  return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cpus)));
+  return static_cast<std::size_t>(UsableProcessorCount());
 }

@@ -19,7 +19,6 @@
 class ClausePool {
  public:
   using Place = VoiceSynthesizer::Place;
-  using Sink = VoiceSynthesizer::SampleSink;
 
   // `threads` >= 2 threads for `voice`, which can be copied (Copy()).
   ClausePool(std::shared_ptr<VoiceSynthesizer> voice, std::size_t threads);
@@ -34,9 +33,9 @@ class ClausePool {
   // through `sink`. False when `sink` said stop: whatever is held is
   // dropped.
   bool Add(std::vector<std::string> reading, const SynthesisSettings& settings,
-           Place place, std::size_t silenceBefore, const Sink& sink);
+           Place place, std::size_t silenceBefore, const SampleSink& sink);
   // Hands on every clause still held, in order; false as for Add.
-  bool Finish(const Sink& sink);
+  bool Finish(const SampleSink& sink);
 
  private:
   struct Clause {
@@ -49,7 +48,7 @@ class ClausePool {
   };
 
   void Work(std::size_t index);
-  bool HandOnOldest(const Sink& sink);
+  bool HandOnOldest(const SampleSink& sink);
   void Drop();
 
   const std::shared_ptr<VoiceSynthesizer> voice_;

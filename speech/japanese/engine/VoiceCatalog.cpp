@@ -4,13 +4,12 @@
 
 #include <utf8.h>
 
+#include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/voices/hts/HtsVoice.h"
 #include "speech/japanese/voices/hts/HtsVoiceFile.h"
 
 namespace {
 
-constexpr char16_t kJapaneseLanguage[] = u"411";
-constexpr char16_t kVendor[] = u"eSpeak NG";
 constexpr char16_t kHtsVendor[] = u"Nagoya Institute of Technology";
 
 struct KnownHtsVoice {
@@ -37,29 +36,6 @@ constexpr KnownHtsVoice kHtsVoices[] = {
     {"nitech_jp_atr503_m001.htsvoice", "m001", u"Nitech M001", u"Male", 1169264,
      "1329c5e4c0176dc037eef50a73712c60bede2b26ff4a1cba5008223608ca942f"},
 };
-
-// "jpx/ja" -> "ja": espeak_SetVoiceByName takes the file name.
-std::string VoiceFileName(const std::string& identifier) {
-  const std::size_t slash = identifier.rfind('/');
-  return slash == std::string::npos ? identifier : identifier.substr(slash + 1);
-}
-
-bool IsMbrolaVoice(const EspeakVoiceEntry& voice) {
-  return voice.identifier.rfind("mb/", 0) == 0 ||
-         VoiceFileName(voice.identifier).rfind("mb-", 0) == 0;
-}
-
-CatalogVoice MakeVoice(const std::string& espeakName, bool female,
-                       const std::string& name) {
-  return {espeakName,
-          {{u"Language", kJapaneseLanguage},
-           {u"Gender", female ? u"Female" : u"Male"},
-           {u"Age", u"Adult"},
-           {u"Name", utf8::utf8to16(name)},
-           {u"Vendor", kVendor}},
-          nullptr,
-          nullptr};
-}
 
 char FoldAsciiCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
@@ -99,7 +75,7 @@ std::vector<CatalogVoice> LoadHtsVoiceCatalog(
     const std::filesystem::path file = folder / known.file;
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-      problems.push_back("HTS voice " + file.string() + ": missing");
+      problems.push_back("HTS voice " + Utf8Path(file) + ": missing");
       continue;
     }
     // Checked and loaded on first use: only the voice that speaks costs
@@ -110,13 +86,13 @@ std::vector<CatalogVoice> LoadHtsVoiceCatalog(
       std::shared_ptr<HtsVoice> voice;
       if (why.empty()) voice = HtsVoice::Load(file, why);
       if (!voice) {
-        problem = "HTS voice " + file.string() + ": " + why +
+        problem = "HTS voice " + Utf8Path(file) + ": " + why +
                   "; the other voices remain";
       }
       return voice;
     };
     catalog.push_back({known.id,
-                       {{u"Language", kJapaneseLanguage},
+                       {{u"Language", kJapaneseLanguageId},
                         {u"Gender", known.gender},
                         {u"Age", u"Adult"},
                         {u"Name", known.name},
@@ -126,37 +102,13 @@ std::vector<CatalogVoice> LoadHtsVoiceCatalog(
   }
   if (!report) return catalog;
   if (catalog.empty()) {
-    report("no HTS voice in " + folder.string() +
+    report("no HTS voice in " + Utf8Path(folder) +
            " (scripts/fetch-voices puts them there); speaking with espeak-ng");
     return catalog;
   }
   for (const std::string& problem : problems)
     report(problem + "; the other voices remain");
   return catalog;
-}
-
-std::vector<CatalogVoice> BuildJapaneseVoiceCatalog(
-    const std::vector<EspeakVoiceEntry>& voices,
-    const std::function<bool(const std::string& variant)>& variantExists) {
-  std::vector<CatalogVoice> females;
-  std::vector<CatalogVoice> others;
-  for (const EspeakVoiceEntry& voice : voices) {
-    if (voice.languages != "ja" || IsMbrolaVoice(voice)) continue;
-    const std::string file = VoiceFileName(voice.identifier);
-    // Names stay short and stable; a second Japanese voice, should espeak-ng
-    // ever ship one, is told apart by its file name.
-    const std::string label = file == "ja" ? "Japanese" : "Japanese " + file;
-    for (const std::string& variant : FemaleVariantNames()) {
-      if (!variantExists(variant)) continue;
-      females.push_back(MakeVoice(file + "+" + variant, true,
-                                  label + " Female " + variant.substr(1)));
-    }
-    const bool female = voice.gender == 2;
-    others.push_back(
-        MakeVoice(file, female, label + (female ? " Female" : " Male")));
-  }
-  females.insert(females.end(), others.begin(), others.end());
-  return females;
 }
 
 int FindCatalogVoice(const std::vector<CatalogVoice>& catalog,

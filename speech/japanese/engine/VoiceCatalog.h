@@ -1,7 +1,7 @@
 // The Japanese voices that the engine offers as voice tokens: the HTS voices
 // found in the data folder (Mei in her five styles, then the male m001),
-// then each espeak-ng Japanese voice that can really speak, in female
-// variants and as itself.
+// then those the platform adds (EnginePlatform::moreVoices: on Linux each
+// espeak-ng Japanese voice that can really speak, speech/linux/engine).
 #pragma once
 
 #include <filesystem>
@@ -14,12 +14,8 @@
 #include "speech/japanese/engine/TokenAttributes.h"
 #include "speech/japanese/voices/VoiceSynthesizer.h"
 
-// One voice of espeak-ng's list, as espeak_ListVoices reports it.
-struct EspeakVoiceEntry {
-  std::string identifier;  // "jpx/ja", "mb/mb-jp1"
-  std::string languages;   // the first language, "ja"
-  int gender = 0;          // 0 none, 1 male, 2 female
-};
+// The Language attribute of every voice: Japanese.
+inline constexpr char16_t kJapaneseLanguageId[] = u"411";
 
 // A voice that is checked and loaded when it is first needed, once for
 // every copy of the catalogue that names it.
@@ -49,10 +45,10 @@ struct CatalogVoice {
   // espeak_SetVoiceByName takes ("ja+f2").
   std::string id;
   TokenAttributes attributes;
-  // The voice made at once (espeak-ng's), or null.
+  // The voice made at once (the platform's), or null.
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   // Or the voice loaded on first use (the HTS voices). Both are null in a
-  // catalogue made without its synthesisers (BuildJapaneseVoiceCatalog).
+  // catalogue made without its synthesisers (BuildEspeakVoiceCatalog).
   std::shared_ptr<VoiceLoader> loader;
 
   // The synthesiser, loading it if it is not yet; null when it cannot be
@@ -75,21 +71,6 @@ struct CatalogVoice {
 std::vector<CatalogVoice> LoadHtsVoiceCatalog(
     const std::filesystem::path& folder,
     const std::function<void(const std::string& problem)>& report);
-
-// The female variants offered, the one espeak-ng itself picks for a female
-// Japanese voice first.
-inline const std::vector<std::string>& FemaleVariantNames() {
-  static const std::vector<std::string> names = {"f2", "f1", "f3", "f4", "f5"};
-  return names;
-}
-
-// The catalogue for `voices`: for each Japanese voice that is not an mbrola
-// voice (those need the mbrola program, which is not part of the engine),
-// one token per female variant for which `variantExists` is true, then the
-// voice itself with its own gender. Female voices come first.
-std::vector<CatalogVoice> BuildJapaneseVoiceCatalog(
-    const std::vector<EspeakVoiceEntry>& voices,
-    const std::function<bool(const std::string& variant)>& variantExists);
 
 // The index of the voice named `wanted` (its Name attribute, without regard
 // to ASCII case, or its id), or -1.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "speech/linux/voices/espeak/EspeakSynthesizer.h"
-#include "speech/linux/voices/espeak/EspeakVoice.h"
-
 namespace {
 
 std::vector<CatalogVoice> UsableOnly(const std::vector<CatalogVoice>& voices) {
@@ -16,39 +13,36 @@ std::vector<CatalogVoice> UsableOnly(const std::vector<CatalogVoice>& voices) {
 
 }  // namespace
 
-void VoiceSet::AddEspeakVoicesLocked() {
-  if (espeakAdded_) return;
-  espeakAdded_ = true;
-  if (EspeakSynthesizer* espeak = EspeakSynthesizer::Instance(espeakProblem_)) {
-    for (CatalogVoice voice : espeak->Voices()) {
-      voice.synthesizer = std::make_shared<EspeakVoice>(*espeak, voice.id);
-      voices_.push_back(std::move(voice));
-    }
-  }
+void VoiceSet::AddMoreVoicesLocked() {
+  if (moreAdded_) return;
+  moreAdded_ = true;
+  if (!moreVoices_) return;
+  for (CatalogVoice& voice : moreVoices_(moreProblem_))
+    voices_.push_back(std::move(voice));
 }
 
 std::vector<CatalogVoice> VoiceSet::All() {
   std::lock_guard<std::mutex> lock(mutex_);
-  AddEspeakVoicesLocked();
+  AddMoreVoicesLocked();
   return UsableOnly(voices_);
 }
 
 std::vector<CatalogVoice> VoiceSet::Known(bool& complete) {
   std::lock_guard<std::mutex> lock(mutex_);
-  complete = espeakAdded_;
+  complete = moreAdded_;
   return UsableOnly(voices_);
 }
 
-std::string VoiceSet::EspeakProblem() {
+std::string VoiceSet::MoreVoicesProblem() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return espeakProblem_;
+  return moreProblem_;
 }
 
 std::string VoiceSet::Find(const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   int found = FindCatalogVoice(voices_, name);
-  if (found < 0 && !espeakAdded_) {
-    AddEspeakVoicesLocked();
+  if (found < 0 && !moreAdded_) {
+    AddMoreVoicesLocked();
     found = FindCatalogVoice(voices_, name);
   }
   return found < 0 ? std::string() : voices_[found].id;
@@ -64,7 +58,7 @@ std::shared_ptr<VoiceSynthesizer> VoiceSet::Load(const std::string& id) {
           voices_.begin(), voices_.end(),
           [&](const CatalogVoice& voice) { return voice.id == id; });
     };
-    if (!id.empty() && named() == voices_.end()) AddEspeakVoicesLocked();
+    if (!id.empty() && named() == voices_.end()) AddMoreVoicesLocked();
     if (named() != voices_.end())
       index = static_cast<std::size_t>(named() - voices_.begin());
     candidates = voices_;
@@ -73,8 +67,8 @@ std::shared_ptr<VoiceSynthesizer> VoiceSet::Load(const std::string& id) {
   for (;; ++index) {
     if (index == candidates.size()) {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (espeakAdded_) return nullptr;
-      AddEspeakVoicesLocked();
+      if (moreAdded_) return nullptr;
+      AddMoreVoicesLocked();
       candidates = voices_;
       if (index == candidates.size()) return nullptr;
     }

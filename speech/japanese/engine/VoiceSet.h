@@ -1,12 +1,13 @@
 // The voices one engine offers, in catalogue order: the HTS voices of its
-// folder, then espeak-ng's. Nothing is loaded until it is needed: an HTS
-// voice is checked and loaded when it first speaks, and espeak-ng is set up
-// (it scans some 300 voice files) only when one of its voices is asked for
-// or no HTS voice can speak. A voice that fails to load is reported once,
-// left out from then on, and the next voice in catalogue order speaks in
-// its place.
+// folder, then the platform's (espeak-ng's on Linux). Nothing is loaded
+// until it is needed: an HTS voice is checked and loaded when it first
+// speaks, and the platform's voices are asked for (espeak-ng scans some 300
+// voice files) only when one of them is named or no HTS voice can speak. A
+// voice that fails to load is reported once, left out from then on, and the
+// next voice in catalogue order speaks in its place.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,21 +17,29 @@
 
 class VoiceSet {
  public:
-  // `report` is told of each voice that fails to load.
-  VoiceSet(std::vector<CatalogVoice> htsVoices, VoiceLoader::Report report)
-      : voices_(std::move(htsVoices)), report_(std::move(report)) {}
+  // The platform's voices, with why there are none (EnginePlatform).
+  using MoreVoices =
+      std::function<std::vector<CatalogVoice>(std::string& problem)>;
 
-  // Every usable voice, setting espeak-ng up when it is not yet.
+  // `report` is told of each voice that fails to load; `moreVoices` may be
+  // empty.
+  VoiceSet(std::vector<CatalogVoice> htsVoices, MoreVoices moreVoices,
+           VoiceLoader::Report report)
+      : voices_(std::move(htsVoices)),
+        moreVoices_(std::move(moreVoices)),
+        report_(std::move(report)) {}
+
+  // Every usable voice, asking for the platform's when not yet.
   std::vector<CatalogVoice> All();
-  // The usable voices known without setting espeak-ng up; `complete` tells
-  // whether espeak-ng's voices are among them.
+  // The usable voices known without asking for the platform's; `complete`
+  // tells whether the platform's voices are among them.
   std::vector<CatalogVoice> Known(bool& complete);
-  // Why espeak-ng offers no voice, once it has been set up; empty otherwise.
-  std::string EspeakProblem();
+  // Why the platform offers no voice, once asked; empty otherwise.
+  std::string MoreVoicesProblem();
 
   // The id of the voice named `name` (its Name attribute without regard to
-  // ASCII case, or its id); empty when there is none. Sets espeak-ng up
-  // only when no HTS voice has that name.
+  // ASCII case, or its id); empty when there is none. Asks for the
+  // platform's voices only when no HTS voice has that name.
   std::string Find(const std::string& name);
 
   // The synthesiser of the voice `id` or, when that one cannot be loaded,
@@ -39,11 +48,12 @@ class VoiceSet {
   std::shared_ptr<VoiceSynthesizer> Load(const std::string& id);
 
  private:
-  void AddEspeakVoicesLocked();
+  void AddMoreVoicesLocked();
 
   std::mutex mutex_;
-  std::vector<CatalogVoice> voices_;  // the HTS ones, then espeak-ng's
-  bool espeakAdded_ = false;
-  std::string espeakProblem_;
+  std::vector<CatalogVoice> voices_;  // the HTS ones, then the platform's
+  const MoreVoices moreVoices_;
+  bool moreAdded_ = false;
+  std::string moreProblem_;
   const VoiceLoader::Report report_;
 };

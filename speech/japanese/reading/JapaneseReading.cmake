@@ -1,21 +1,43 @@
 # talvoro_japanese_reading_targets(): defines the Japanese reading step's
-# libraries, for speech/linux and for the fuzz targets (which build without
-# the rest of the Linux program). Sets TALVORO_HAVE_MECAB in the caller.
+# libraries, for speech/japanese and for the fuzz targets (which build
+# without the rest of the program). Sets TALVORO_HAVE_MECAB in the caller.
 #
-# MeCab ships no pkg-config data on Debian (only mecab-config): the header
-# and the library are looked up directly.
+# On Linux MeCab is Debian's libmecab, which ships no pkg-config data (only
+# mecab-config): the header and the library are looked up directly. On
+# Windows it is the static talvoro_mecab of speech/windows/engine-libraries,
+# and the user dictionary is left out for now (TALVORO_USER_DICTIONARY): its
+# compiler process and its watcher are Linux's alone so far.
 enable_language(C)  # Open JTalk's libraries are C
 include(${CMAKE_CURRENT_LIST_DIR}/openjtalk/OpenJTalk.cmake)
+if(WIN32)
+  set(user_dictionary_default OFF)
+else()
+  set(user_dictionary_default ON)
+endif()
+option(TALVORO_USER_DICTIONARY
+  "Follow and compile the user's dictionary (its compiler process)"
+  ${user_dictionary_default})
 
 function(talvoro_japanese_reading_targets)
-  find_path(MECAB_INCLUDE_DIR mecab.h)
-  find_library(MECAB_LIBRARY mecab)
-  if(NOT MECAB_INCLUDE_DIR OR NOT MECAB_LIBRARY)
-    message(WARNING "MeCab (libmecab-dev) not found: no Japanese reading")
-    set(TALVORO_HAVE_MECAB OFF PARENT_SCOPE)
-    return()
+  if(WIN32)
+    set(MECAB_LIBRARY talvoro_mecab)
+    set(MECAB_INCLUDE_DIR)  # the target's own
+    # Header-only; its package file is for the build machine.
+    if(NOT TARGET utf8cpp)
+      add_library(utf8cpp INTERFACE IMPORTED GLOBAL)
+      target_include_directories(utf8cpp SYSTEM INTERFACE
+        /usr/include/utf8cpp)
+    endif()
+  else()
+    find_path(MECAB_INCLUDE_DIR mecab.h)
+    find_library(MECAB_LIBRARY mecab)
+    if(NOT MECAB_INCLUDE_DIR OR NOT MECAB_LIBRARY)
+      message(WARNING "MeCab (libmecab-dev) not found: no Japanese reading")
+      set(TALVORO_HAVE_MECAB OFF PARENT_SCOPE)
+      return()
+    endif()
+    find_package(utf8cpp REQUIRED)
   endif()
-  find_package(utf8cpp REQUIRED)
   talvoro_openjtalk_target()
   if(NOT TARGET talvoro_data_directory)
     add_subdirectory(${PROJECT_SOURCE_DIR}/speech/japanese/data
@@ -37,7 +59,6 @@ function(talvoro_japanese_reading_targets)
     ${dir}/ReadingSplit.cpp
     ${dir}/SpokenWords.cpp
     ${dir}/TextFolding.cpp
-    ${dir}/UnicodeForms.cpp
     ${dir}/emoji/EmojiNames.cpp
     ${dir}/loanwords/EnglishKatakana.cpp
     ${dir}/loanwords/LatinWords.cpp
@@ -45,10 +66,19 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/Romaji.cpp
     ${dir}/web/WebAddresses.cpp)
   target_include_directories(talvoro_reading_rules PUBLIC ${PROJECT_SOURCE_DIR})
-  # Unicode's character data (NFKC, scripts, numeric values) from ICU.
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
-  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp PkgConfig::ICU_UC)
+  target_link_libraries(talvoro_reading_rules PRIVATE utf8cpp)
+  # Unicode's character data (NFKC, scripts, numeric values) from ICU; on
+  # Windows, which has no ICU, from the table made from ICU's answers
+  # (speech/windows/host-tools).
+  if(WIN32)
+    target_link_libraries(talvoro_reading_rules PRIVATE
+      talvoro_unicode_forms_table)
+  else()
+    target_sources(talvoro_reading_rules PRIVATE ${dir}/UnicodeForms.cpp)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
+    target_link_libraries(talvoro_reading_rules PRIVATE PkgConfig::ICU_UC)
+  endif()
   talvoro_warnings(talvoro_reading_rules)
 
   # Our corrections to naist-jdic's readings (行末 ギョーマツ, not ユクスエ):
@@ -72,24 +102,34 @@ function(talvoro_japanese_reading_targets)
     ${dir}/loanwords/LoanwordDictionary.cpp
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
-    ${dir}/openjtalk/OpenJTalkBounds.cpp
-    ${dir}/userdict/BuiltInReadings.cpp
-    ${dir}/userdict/DictionaryCompilerProcess.cpp
-    ${dir}/userdict/UserDictionaryCompiler.cpp
-    ${dir}/userdict/UserDictionaryFile.cpp
-    ${dir}/userdict/UserDictionaryWatcher.cpp
-    ${dir}/userdict/UserWord.cpp)
+    ${dir}/openjtalk/OpenJTalkBounds.cpp)
+  if(TALVORO_USER_DICTIONARY)
+    target_sources(talvoro_japanese_reading PRIVATE
+      ${dir}/userdict/BuiltInReadings.cpp
+      ${dir}/userdict/DictionaryCompilerProcess.cpp
+      ${dir}/userdict/UserDictionaryCompiler.cpp
+      ${dir}/userdict/UserDictionaryFile.cpp
+      ${dir}/userdict/UserDictionaryWatcher.cpp
+      ${dir}/userdict/UserWord.cpp)
+  else()
+    target_sources(talvoro_japanese_reading PRIVATE
+      ${dir}/userdict/WithoutUserDictionary.cpp)
+  endif()
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
-  # The data folder's lookup; the fuzz preset builds without speech/linux.
-  if(NOT TARGET talvoro_data_directory)
-    add_library(talvoro_data_directory STATIC
-      ${PROJECT_SOURCE_DIR}/speech/japanese/data/DataDirectory.cpp)
-    target_include_directories(talvoro_data_directory PUBLIC
-      ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(talvoro_data_directory
-      PRIVATE TALVORO_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  find_package(Threads REQUIRED)
+  target_link_libraries(talvoro_japanese_reading
+    PUBLIC talvoro_reading_rules
+    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
+            Threads::Threads talvoro_user_dictionary_path)
+  talvoro_warnings(talvoro_japanese_reading)
+  add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
+  set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
+  # The rest is the user dictionary's.
+  if(NOT TALVORO_USER_DICTIONARY)
+    return()
   endif()
+
   # libmecab's dictionary compiler as a program of its own, which the
   # reading step starts for the user dictionary: built beside talvoro-say
   # (found there by the build tree's programs), installed where private
@@ -114,17 +154,6 @@ function(talvoro_japanese_reading_targets)
     PRIVATE TALVORO_DICT_COMPILER="${compiler}")
   add_dependencies(talvoro_japanese_reading talvoro-dict-compile)
 
-  # The user dictionary's compiled files are named by a SHA-256 digest.
-  find_package(PkgConfig REQUIRED)
-  find_package(Threads REQUIRED)
-  pkg_check_modules(READING_NETTLE REQUIRED IMPORTED_TARGET nettle)
-  target_link_libraries(talvoro_japanese_reading
-    PUBLIC talvoro_reading_rules
-    PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
-            PkgConfig::READING_NETTLE Threads::Threads
-            talvoro_user_dictionary_path)
-  talvoro_warnings(talvoro_japanese_reading)
-
   # Other programs' dictionaries read for the user's (JSON by nlohmann-json).
   find_package(nlohmann_json REQUIRED)
   add_library(talvoro_user_dictionary_import STATIC
@@ -133,6 +162,4 @@ function(talvoro_japanese_reading_targets)
     PUBLIC talvoro_japanese_reading
     PRIVATE nlohmann_json::nlohmann_json utf8cpp)
   talvoro_warnings(talvoro_user_dictionary_import)
-  add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
-  set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
 endfunction()

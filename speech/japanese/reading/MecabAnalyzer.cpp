@@ -11,11 +11,14 @@
 #include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/data/DataFileCheck.h"
 #include "speech/japanese/data/DictionaryCheck.h"
+#include "speech/japanese/data/RegularFile.h"
 #include "speech/japanese/reading/FeatureFields.h"
 #include "speech/japanese/reading/KanaRules.h"
 #include "speech/japanese/reading/KanjiReadings.h"
 
 namespace {
+
+constexpr char kMecabRc[] = "mecabrc";
 
 // The accent dictionary naist-jdic, always named: the system's default
 // MeCab dictionary may be another one. Its folder in the data directory
@@ -23,12 +26,14 @@ namespace {
 // readings; beside it lies our dictionary of Latin words. Each user
 // dictionary of ours is left out, with a message, when it is missing or
 // damaged (MeCab trusts it); the user's compiled dictionary, when given,
-// comes last.
+// comes last. MeCab's own settings file is the data folder's empty mecabrc,
+// so that no file of the system's is read. Paths go to MeCab in UTF-8.
 std::vector<std::string> ModelArguments(
     const std::filesystem::path& userDictionary) {
   const std::filesystem::path folder = TalvoroDataPath("naist-jdic");
-  std::vector<std::string> arguments = {"mecab", "-r", "/dev/null", "-d",
-                                        folder.string()};
+  std::vector<std::string> arguments = {"mecab", "-r",
+                                        Utf8Path(TalvoroDataPath(kMecabRc)),
+                                        "-d", Utf8Path(folder)};
   std::string userDictionaries;  // MeCab takes them separated by commas
   for (const auto& [name, withoutIt] :
        {std::pair{"naist-jdic/corrections.dic",
@@ -36,13 +41,13 @@ std::vector<std::string> ModelArguments(
         std::pair{"loanwords.dic", "its words are read by rule or spelled"}}) {
     if (!UsableOwnDataFile(name, withoutIt)) continue;
     if (!userDictionaries.empty()) userDictionaries += ',';
-    userDictionaries += TalvoroDataPath(name).string();
+    userDictionaries += Utf8Path(TalvoroDataPath(name));
   }
   if (std::error_code error;
       !userDictionary.empty() &&
       std::filesystem::is_regular_file(userDictionary, error)) {
     if (!userDictionaries.empty()) userDictionaries += ',';
-    userDictionaries += userDictionary.string();
+    userDictionaries += Utf8Path(userDictionary);
   }
   if (!userDictionaries.empty()) {
     arguments.insert(arguments.end(), {"-u", userDictionaries});
@@ -116,6 +121,13 @@ std::unique_ptr<MecabAnalyzer> MecabAnalyzer::Create(
           CheckSystemDictionary(TalvoroDataPath("naist-jdic"));
       !problem.empty()) {
     error = "MeCab: cannot load the naist-jdic dictionary (" + problem + ")";
+    return nullptr;
+  }
+  // Read by MeCab as it loads: a FIFO there would hang it.
+  if (std::string problem;
+      !ReadRegularFile(TalvoroDataPath(kMecabRc), 4096, problem)) {
+    error = "MeCab: cannot load the naist-jdic dictionary (" +
+            Utf8Path(TalvoroDataPath(kMecabRc)) + ": " + problem + ")";
     return nullptr;
   }
   // As separate arguments, so that a folder with spaces in its name works.

@@ -32,7 +32,10 @@ set(CLDR_ANNOTATIONS_DIR "/usr/share/unicode/cldr/common" CACHE PATH
   "Folder of CLDR's annotations/ and annotationsDerived/ (unicode-cldr-core)")
 set(cldr_files ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml
                ${CLDR_ANNOTATIONS_DIR}/annotationsDerived/ja.xml)
-if(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILING)
+if(TALVORO_WINDOWS_EMOJI_TABLE)
+  # Made by the Windows build's host tools.
+  list(APPEND reading_data ${TALVORO_WINDOWS_EMOJI_TABLE})
+elseif(EXISTS ${CLDR_ANNOTATIONS_DIR}/annotations/ja.xml AND NOT CMAKE_CROSSCOMPILING)
   add_executable(make_emoji_table ${reading_dir}/emoji/MakeEmojiTable.cpp)
   talvoro_warnings(make_emoji_table)
   add_custom_command(
@@ -84,3 +87,6 @@ add_custom_command(
 
 add_custom_target(talvoro_reading_data ALL
   DEPENDS ${reading_data} ${TALVORO_DATA_DIR}/data-files.sha256)
+if(TARGET talvoro_windows_emoji_table)
+  add_dependencies(talvoro_reading_data talvoro_windows_emoji_table)
+endif()

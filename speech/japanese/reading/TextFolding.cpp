@@ -208,7 +208,7 @@ void Fold(char32_t c, std::u32string& out) {
     if (number) out += U' ';  // ㉑ and ⓫ as numbers of their own
     for (char32_t part : plain) Fold(part, out);
     if (number) out += U' ';
-  } else if (const std::optional<long> value = WholeNumberValue(c);
+  } else if (const std::optional<long long> value = WholeNumberValue(c);
              value && !IsKanjiNumeral(c)) {
     out += U' ';  // ❺ 5, 〥 5
     for (char d : std::to_string(*value)) out += static_cast<char32_t>(d);

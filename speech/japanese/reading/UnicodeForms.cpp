@@ -172,13 +172,13 @@ int SuperscriptDigit(char32_t c) {
   }
 }
 
-std::optional<long> WholeNumberValue(char32_t c) {
+std::optional<long long> WholeNumberValue(char32_t c) {
   const double value = u_getNumericValue(static_cast<UChar32>(c));
   if (value == U_NO_NUMERIC_VALUE || value < 0 || value > 1e12 ||
       std::floor(value) != value) {
     return std::nullopt;
   }
-  return static_cast<long>(value);
+  return static_cast<long long>(value);
 }
 
 int DecimalDigitValue(char32_t c) {

@@ -23,7 +23,7 @@ int SuperscriptDigit(char32_t c);
 
 // The whole-number value of a number character that the reading has no
 // rule for (⓫ 11, ❺ 5, ٣ 3, 〥 5), else nothing.
-std::optional<long> WholeNumberValue(char32_t c);
+std::optional<long long> WholeNumberValue(char32_t c);
 
 // A decimal digit of any script (٣ ३ ๓): its value, else -1.
 int DecimalDigitValue(char32_t c);

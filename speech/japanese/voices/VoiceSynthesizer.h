@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "speech/japanese/audio/SampleSink.h"
 
 // How a clause is voiced: its rate (-10..10: +10 about three times as fast,
 // -10 a third) and its pitch moved by `halfTones` (0: the voice's own; only
@@ -24,10 +25,6 @@ struct SynthesisSettings {
 
 class VoiceSynthesizer {
  public:
-  // Receives synthesised PCM (mono, 16-bit, SampleRate()); returns false to
-  // stop the synthesis at once.
-  using SampleSink = std::function<bool(const std::int16_t*, std::size_t)>;
-
   virtual ~VoiceSynthesizer() = default;
 
   // What the voice is given for a clause, from the reading step.

@@ -2,7 +2,8 @@
 
 #include <sonic.h>
 
-SampleRateConverter::SampleRateConverter(int fromRate, int toRate, Sink sink)
+SampleRateConverter::SampleRateConverter(int fromRate, int toRate,
+                                         SampleSink sink)
     : stream_(sonicCreateStream(fromRate, 1)), sink_(std::move(sink)) {
   // Played faster by from/to, the audio has as many samples as it needs at
   // the new rate, at the pitch it had.

@@ -6,29 +6,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+
+#include "speech/japanese/audio/RateConverter.h"
+#include "speech/japanese/audio/SampleSink.h"
 
 struct sonicStreamStruct;
 
-class SampleRateConverter {
+class SampleRateConverter final : public RateConverter {
  public:
-  using Sink = std::function<bool(const std::int16_t*, std::size_t)>;
-
   // Hands the converted audio to `sink`; false from it stops the pieces.
-  SampleRateConverter(int fromRate, int toRate, Sink sink);
-  ~SampleRateConverter();
+  SampleRateConverter(int fromRate, int toRate, SampleSink sink);
+  ~SampleRateConverter() override;
   SampleRateConverter(const SampleRateConverter&) = delete;
   SampleRateConverter& operator=(const SampleRateConverter&) = delete;
 
   // False once the sink has said stop.
-  bool Write(const std::int16_t* samples, std::size_t count);
+  bool Write(const std::int16_t* samples, std::size_t count) override;
   // Hands on what is still held; call once at the end.
-  bool Finish();
+  bool Finish() override;
 
  private:
   bool Drain();
 
   sonicStreamStruct* stream_;
-  Sink sink_;
+  SampleSink sink_;
   bool stopped_ = false;
 };

@@ -1,12 +1,16 @@
 // The checks of data files: what is refused without being read (no
 // regular file, too large), our own files against the build's record, and
-// MeCab's headers of naist-jdic against the files' sizes.
+// MeCab's headers of naist-jdic against the files' sizes. On Linux and
+// under Wine.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "speech/japanese/data/DataFileCheck.h"
@@ -17,19 +21,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kNaistJdic = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
+const fs::path kNaistJdic = TALVORO_NAIST_JDIC_DIR;
+
+// Points the data folder's lookup at `folder` (empty: unset).
+void SetDataFolder(const fs::path& folder) {
+#ifdef _WIN32
+  _wputenv_s(L"TALVORO_DATA_DIR", folder.c_str());
+#else
+  if (folder.empty()) {
+    ::unsetenv("TALVORO_DATA_DIR");
+  } else {
+    ::setenv("TALVORO_DATA_DIR", folder.c_str(), 1);
+  }
+#endif
+}
 
 class DataFileCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("talvoro-data-check-" + std::to_string(::getpid()));
+              ("talvoro-data-check-" + std::to_string(std::random_device()()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    ::setenv("TALVORO_DATA_DIR", folder_.c_str(), 1);
+    SetDataFolder(folder_);
   }
   void TearDown() override {
-    ::unsetenv("TALVORO_DATA_DIR");
+    SetDataFolder({});
     fs::remove_all(folder_);
   }
   void Write(const fs::path& name, const std::string& bytes) {
@@ -51,7 +68,9 @@ class DataFileCheckTest : public ::testing::Test {
 
 TEST_F(DataFileCheckTest, OnlyRegularFilesWithinTheBoundAreRead) {
   Write("table.txt", "a\tb\n");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+#endif
   fs::create_directory(folder_ / "folder");
   struct Case {
     fs::path file;
@@ -62,8 +81,12 @@ TEST_F(DataFileCheckTest, OnlyRegularFilesWithinTheBoundAreRead) {
       {folder_ / "table.txt", 3, "larger than 3 bytes"},
       {folder_ / "absent", 100, "missing"},
       {folder_ / "folder", 100, "not a regular file"},
+#ifdef _WIN32
+      {"NUL", 100, "not a regular file"},  // a device
+#else
       {folder_ / "fifo", 100, "not a regular file"},  // without blocking
       {"/dev/zero", 100, "not a regular file"},
+#endif
   };
   for (const Case& c : cases) {
     std::string problem;
@@ -108,6 +131,19 @@ TEST_F(DataFileCheckTest, DictionaryHeadersMustAgreeWithTheSizes) {
     EXPECT_NE(CheckDictionaryStructure(Damaged(name, grow)), "") << name;
     EXPECT_NE(CheckDictionaryStructure(Damaged(name, header)), "") << name;
   }
+}
+
+// The whole dictionary as MeCab will load it: trusted as it is, one file
+// damaged named (through dpkg's record on Linux, by its structure on
+// Windows).
+TEST_F(DataFileCheckTest, SystemDictionaryNamesTheDamagedFile) {
+  if (!fs::exists(kNaistJdic / "sys.dic")) GTEST_SKIP() << "no naist-jdic";
+  EXPECT_EQ(CheckSystemDictionary(kNaistJdic), "");
+  for (const char* name : {"sys.dic", "matrix.bin", "unk.dic"})
+    fs::create_symlink(kNaistJdic / name, folder_ / name);
+  Damaged("char.bin", [](std::string& bytes) { bytes.resize(1000); });
+  const std::string problem = CheckSystemDictionary(folder_);
+  EXPECT_NE(problem.find("char.bin: damaged"), std::string::npos) << problem;
 }
 
 }  // namespace

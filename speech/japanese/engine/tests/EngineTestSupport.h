@@ -14,12 +14,37 @@
 #include <gtest/gtest.h>
 
 #include "speech/SpeechEngine.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
+
+// Options for an engine on the Linux platform with `output` (by default
+// the audio server).
+inline JapaneseEngineOptions LinuxOptions(const LinuxOutput& output = {}) {
+  JapaneseEngineOptions options;
+  options.platform = LinuxEnginePlatform(output);
+  return options;
+}
+
+// Options for an engine that speaks into the WAV file `path`.
+inline JapaneseEngineOptions WavOptions(const std::filesystem::path& path,
+                                        int threads = 0) {
+  LinuxOutput output;
+  output.wavPath = path.string();
+  output.wavThreads = threads;
+  return LinuxOptions(output);
+}
+
+// Options for an engine that plays through the audio server `server`.
+inline JapaneseEngineOptions ServerOptions(const std::string& server) {
+  LinuxOutput output;
+  output.audioServer = server;
+  return LinuxOptions(output);
+}
 
 inline std::unique_ptr<SpeechEngine> MakeEngineWith(
-    const LinuxEngineOptions& options) {
+    const JapaneseEngineOptions& options) {
   std::string error;
-  auto engine = CreateLinuxSpeechEngine(options, error);
+  auto engine = CreateJapaneseSpeechEngine(options, error);
   EXPECT_TRUE(engine) << error;
   return engine;
 }

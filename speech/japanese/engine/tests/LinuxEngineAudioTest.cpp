@@ -10,9 +10,9 @@
 
 #include <thread>
 
-#include "speech/linux/audio/testing/MonitorRecorder.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
 #include "speech/japanese/engine/tests/EngineTestSupport.h"
+#include "speech/linux/audio/testing/MonitorRecorder.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ std::u16string SteadyText() {
 }
 
 std::unique_ptr<SpeechEngine> MakeEngine(const std::string& server = "") {
-  LinuxEngineOptions options;
-  options.audioServer = server;
-  return MakeEngineWith(options);
+  return MakeEngineWith(ServerOptions(server));
 }
 
 class AudioServerTest : public testing::Test {
@@ -87,7 +85,7 @@ TEST_F(AudioServerTest, EachKindOfVoiceIsHeardAtItsOwnRate) {
   // would last about twice or half as long.
   auto espeakToken = [&] {
     auto category = engine_->CreateTokenCategory();
-    category->SetId(kLinuxVoiceCategoryId, false);
+    category->SetId(kJapaneseVoiceCategoryId, false);
     return category->EnumTokens(u"Language=411;Vendor=eSpeak NG", u"")->Item(0);
   };
   auto heardWith = [&](bool espeak) {

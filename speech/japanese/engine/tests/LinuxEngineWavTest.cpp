@@ -10,9 +10,9 @@
 
 #include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/data/DataFileCheck.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
-#include "speech/japanese/engine/LinuxVoice.h"
-#include "speech/japanese/engine/LinuxVoiceToken.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseVoice.h"
+#include "speech/japanese/engine/JapaneseVoiceToken.h"
 #include "speech/japanese/engine/tests/EngineTestSupport.h"
 #include "speech/japanese/reading/JapaneseReading.h"
 #include "speech/japanese/reading/ReadingClauses.h"
@@ -26,8 +26,7 @@ constexpr char16_t kSentence[] = u"今日は良い天気です。";
 
 std::unique_ptr<SpeechEngine> MakeEngine(const std::filesystem::path& wav,
                                          std::string preferred = "") {
-  LinuxEngineOptions options;
-  options.wavPath = wav.string();
+  JapaneseEngineOptions options = WavOptions(wav);
   options.preferredVoice = std::move(preferred);
   return MakeEngineWith(options);
 }
@@ -51,7 +50,7 @@ WavContents SpeakToWav(const std::vector<std::u16string>& texts,
 }
 
 const CatalogVoice& VoiceOf(EngineToken& token) {
-  return dynamic_cast<LinuxVoiceToken&>(token).Voice();
+  return dynamic_cast<JapaneseVoiceToken&>(token).Voice();
 }
 
 std::u16string Attribute(const CatalogVoice& voice, std::u16string_view name) {
@@ -68,7 +67,7 @@ class VoiceTokens : public testing::Test {
     engine_ = MakeEngine(directory_.Path() / "unused.wav");
     category_ = engine_->CreateTokenCategory();
     ASSERT_TRUE(category_);
-    category_->SetId(kLinuxVoiceCategoryId, false);
+    category_->SetId(kJapaneseVoiceCategoryId, false);
   }
   std::vector<CatalogVoice> List(const char16_t* required,
                                  const char16_t* optional) {
@@ -112,7 +111,8 @@ TEST_F(VoiceTokens, HtsVoicesFirstAndFemaleVoicesBeforeMaleOnes) {
 
   // The catalogue itself keeps the HTS voices together.
   std::vector<std::string> listed;
-  for (const LinuxVoiceDescription& voice : ListLinuxVoices())
+  for (const JapaneseVoiceDescription& voice :
+       ListJapaneseVoices(LinuxEnginePlatform()))
     listed.push_back(voice.id);
   EXPECT_EQ(listed, (std::vector<std::string>{
                         "mei_normal", "mei_happy", "mei_sad", "mei_angry",
@@ -141,16 +141,16 @@ TEST_F(VoiceTokens, PreferredVoiceGoesFirstAndUnknownOneIsRefused) {
   for (const char* name : {"Japanese Male", "nitech m001", "mei_sad"}) {
     auto engine = MakeEngine(directory_.Path() / "p.wav", name);
     auto category = engine->CreateTokenCategory();
-    category->SetId(kLinuxVoiceCategoryId, false);
+    category->SetId(kJapaneseVoiceCategoryId, false);
     auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female;");
     ASSERT_TRUE(tokens);
     EXPECT_EQ(FindCatalogVoice({VoiceOf(*tokens->Item(0))}, name), 0) << name;
   }
 
-  LinuxEngineOptions options;
+  JapaneseEngineOptions options = LinuxOptions();
   options.preferredVoice = "no such voice";
   std::string error;
-  EXPECT_FALSE(CreateLinuxSpeechEngine(options, error));
+  EXPECT_FALSE(CreateJapaneseSpeechEngine(options, error));
   EXPECT_NE(error.find("no such voice"), std::string::npos);
 }
 
@@ -177,21 +177,22 @@ TEST(VoiceFolder, SpoiledVoicesAreToldOnFirstUseAndTheNextVoiceSpeaks) {
       << std::string(1169264, 'x');
 
   std::vector<std::string> messages;
-  LinuxEngineOptions options;
+  JapaneseEngineOptions options;
   options.voiceFolder = folder.Path().string();
   options.onVoiceProblem = [&](const std::string& message) {
     messages.push_back(message);
   };
   for (int twice = 0; twice < 2; ++twice) {
-    options.wavPath =
-        (output.Path() / (std::to_string(twice) + ".wav")).string();
+    const std::filesystem::path wav =
+        output.Path() / (std::to_string(twice) + ".wav");
+    options.platform = WavOptions(wav).platform;
     {
       auto engine = MakeEngineWith(options);
       auto voice = MakeVoice(*engine);
       voice->Speak(kSentence);
       EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
       auto category = engine->CreateTokenCategory();
-      category->SetId(kLinuxVoiceCategoryId, false);
+      category->SetId(kJapaneseVoiceCategoryId, false);
       auto tokens = category->EnumTokens(u"Language=411", u"Gender=Female");
       std::vector<std::string> ids;
       for (std::uint32_t i = 0; i < 3; ++i)
@@ -200,7 +201,7 @@ TEST(VoiceFolder, SpoiledVoicesAreToldOnFirstUseAndTheNextVoiceSpeaks) {
           ids, (std::vector<std::string>{"mei_angry", "mei_bashful", "ja+f2"}));
     }
     // What spoke is Mei Angry, as from the real folder.
-    EXPECT_EQ(ReadWav(options.wavPath).samples,
+    EXPECT_EQ(ReadWav(wav).samples,
               SpeakToWav({kSentence}, {}, "mei_angry").samples);
   }
   ASSERT_EQ(messages.size(), 3u);
@@ -217,9 +218,8 @@ TEST(VoiceFolder, SpoiledVoicesAreToldOnFirstUseAndTheNextVoiceSpeaks) {
 TEST(VoiceFolder, WithoutHtsVoicesEspeakSpeaks) {
   ScratchDirectory folder, output;
   std::vector<std::string> messages;
-  LinuxEngineOptions options;
+  JapaneseEngineOptions options = WavOptions(output.Path() / "espeak.wav");
   options.voiceFolder = folder.Path().string();
-  options.wavPath = (output.Path() / "espeak.wav").string();
   options.onVoiceProblem = [&](const std::string& message) {
     messages.push_back(message);
   };
@@ -263,14 +263,14 @@ TEST(DamagedData, ADictionaryThatCannotLoadIsToldOnceAndTheEngineRecovers) {
   std::ofstream(charBin, std::ios::binary) << bytes;
 
   std::vector<std::string> messages;
-  LinuxEngineOptions options;
+  JapaneseEngineOptions options = LinuxOptions();
   options.voiceFolder = (real / "voices").string();
   options.onDataProblem = [&](const std::string& message) {
     messages.push_back(message);
   };
   ::setenv("TALVORO_DATA_DIR", copy.Path().c_str(), 1);
   std::string error;
-  auto engine = CreateLinuxSpeechEngine(options, error);
+  auto engine = CreateJapaneseSpeechEngine(options, error);
   ASSERT_TRUE(engine) << error;
   std::unique_ptr<EngineVoice> voice;
   EXPECT_EQ(engine->CreateVoice(voice), ENGINE_E_NOT_REGISTERED);
@@ -358,7 +358,7 @@ TEST(WavSpeech, ChosenVoiceIsUsed) {
       ScratchDirectory d;
       auto engine = MakeEngine(d.Path() / "t.wav");
       auto category = engine->CreateTokenCategory();
-      category->SetId(kLinuxVoiceCategoryId, false);
+      category->SetId(kJapaneseVoiceCategoryId, false);
       auto tokens = category->EnumTokens(gender, u"");
       auto token = tokens->Item(0);
       voice.SetVoice(*token);
@@ -375,7 +375,7 @@ TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
     ScratchDirectory d;
     auto engine = MakeEngine(d.Path() / "t.wav");
     auto category = engine->CreateTokenCategory();
-    category->SetId(kLinuxVoiceCategoryId, false);
+    category->SetId(kJapaneseVoiceCategoryId, false);
     auto tokens = category->EnumTokens(u"Language=411;Vendor=eSpeak NG",
                                        u"Gender=Female");
     voice.SetVoice(*tokens->Item(0));
@@ -402,9 +402,7 @@ TEST(WavSpeech, ClausesMadeSideBySideGiveTheSameFile) {
     std::vector<std::string> bytes;
     for (int threads : {1, 4}) {
       const auto path = directory.Path() / (std::to_string(threads) + ".wav");
-      LinuxEngineOptions options;
-      options.wavPath = path.string();
-      options.wavThreads = threads;
+      JapaneseEngineOptions options = WavOptions(path, threads);
       {
         auto engine = MakeEngineWith(options);
         auto voice = MakeVoice(*engine);
@@ -695,17 +693,17 @@ TEST(WavVoice, PurgeDropsAPausedLongTextAtOnce) {
 }
 
 TEST(WavVoice, UnwritableFileIsRefused) {
-  LinuxEngineOptions options;
-  options.wavPath = "/nonexistent-directory/speech.wav";
+  JapaneseEngineOptions options =
+      WavOptions("/nonexistent-directory/speech.wav");
   std::string error;
-  EXPECT_FALSE(CreateLinuxSpeechEngine(options, error));
+  EXPECT_FALSE(CreateJapaneseSpeechEngine(options, error));
   EXPECT_NE(error.find("/nonexistent-directory/speech.wav"), std::string::npos);
 }
 
 TEST(NoAudioServer, TextEndsAtOnceAndTheFailureIsReported) {
   ScratchDirectory directory;
-  LinuxEngineOptions options;
-  options.audioServer = "unix:" + (directory.Path() / "none").string();
+  JapaneseEngineOptions options =
+      ServerOptions("unix:" + (directory.Path() / "none").string());
   std::mutex mutex;
   std::vector<std::string> messages;
   options.onOutputError = [&](const std::string& message) {
@@ -713,7 +711,7 @@ TEST(NoAudioServer, TextEndsAtOnceAndTheFailureIsReported) {
     messages.push_back(message);
   };
   std::string error;
-  auto engine = CreateLinuxSpeechEngine(options, error);
+  auto engine = CreateJapaneseSpeechEngine(options, error);
   ASSERT_TRUE(engine) << error;
   for (int text = 0; text < 2; ++text) {  // each text tries again
     std::unique_ptr<EngineVoice> voice;
@@ -732,8 +730,7 @@ TEST(NoAudioServer, TextEndsAtOnceAndTheFailureIsReported) {
 // voice waits for it, and an engine dropped at once waits for that thread.
 TEST(BackgroundSetUp, FirstVoiceWaitsForItAndADroppedEngineEndsCleanly) {
   ScratchDirectory directory;
-  LinuxEngineOptions options;
-  options.wavPath = (directory.Path() / "speech.wav").string();
+  JapaneseEngineOptions options = WavOptions(directory.Path() / "speech.wav");
   options.setUpInBackground = true;
   {
     auto engine = MakeEngineWith(options);
@@ -744,20 +741,19 @@ TEST(BackgroundSetUp, FirstVoiceWaitsForItAndADroppedEngineEndsCleanly) {
     voice->Speak(kSentence);
     EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(30000)));
   }
-  EXPECT_GT(ReadWav(options.wavPath).Seconds(), 1.0);
+  EXPECT_GT(ReadWav(directory.Path() / "speech.wav").Seconds(), 1.0);
 
-  options.wavPath.clear();
+  options.platform = LinuxEnginePlatform();
   for (int i = 0; i < 3; ++i) MakeEngineWith(options).reset();
 }
 
 TEST(WavSpeech, EngineVolumeScalesOnTopOfTheVoice) {
   ScratchDirectory directory;
-  LinuxEngineOptions options;
-  options.wavPath = (directory.Path() / "quiet.wav").string();
+  JapaneseEngineOptions options = WavOptions(directory.Path() / "quiet.wav");
   options.volume = 50;
   std::string error;
   {
-    auto engine = CreateLinuxSpeechEngine(options, error);
+    auto engine = CreateJapaneseSpeechEngine(options, error);
     ASSERT_TRUE(engine) << error;
     auto voice = MakeVoice(*engine);
     voice->SetVolume(50);
@@ -785,8 +781,7 @@ TEST(WavVoice, PlaybackReportsFollowEachTextAsItsAudioGoesOut) {
   ScratchDirectory directory;
   std::mutex mutex;
   std::vector<PlaybackProgress> reports;
-  LinuxEngineOptions options;
-  options.wavPath = (directory.Path() / "speech.wav").string();
+  JapaneseEngineOptions options = WavOptions(directory.Path() / "speech.wav");
   options.onPlayback = [&](const PlaybackProgress& progress) {
     std::lock_guard<std::mutex> lock(mutex);
     reports.push_back(progress);
@@ -852,7 +847,7 @@ double MedianPitch(const WavContents& wav) {
 TEST(WavVoice, PitchShiftMovesTheHtsVoicesFundamental) {
   const auto shifted = [](double halfTones) {
     return MedianPitch(SpeakToWav({kSentence}, [&](EngineVoice& voice) {
-      dynamic_cast<LinuxVoice&>(voice).SetPitch(halfTones);
+      dynamic_cast<JapaneseVoice&>(voice).SetPitch(halfTones);
     }));
   };
   const double own = shifted(0);

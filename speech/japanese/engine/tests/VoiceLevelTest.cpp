@@ -20,8 +20,7 @@ constexpr char16_t kLoudParagraph[] =
 
 WavContents Speak(const std::string& voiceId, int volume) {
   ScratchDirectory directory;
-  LinuxEngineOptions options;
-  options.wavPath = (directory.Path() / "speech.wav").string();
+  JapaneseEngineOptions options = WavOptions(directory.Path() / "speech.wav");
   options.preferredVoice = voiceId;
   {
     auto engine = MakeEngineWith(options);
@@ -30,7 +29,7 @@ WavContents Speak(const std::string& voiceId, int volume) {
     EXPECT_GE(voice->Speak(kLoudParagraph), 0);
     EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(30000)));
   }
-  return ReadWav(options.wavPath);
+  return ReadWav(directory.Path() / "speech.wav");
 }
 
 std::size_t FullScaleSamples(const WavContents& wav) {

@@ -8,11 +8,18 @@
 
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
+#include "speech/linux/engine/LinuxEnginePlatform.h"
 
 namespace {
 
 using std::chrono::milliseconds;
+
+JapaneseEngineOptions LinuxOptions() {
+  JapaneseEngineOptions options;
+  options.platform = LinuxEnginePlatform();
+  return options;
+}
 
 class WithoutSpeechData : public testing::Test {
  protected:
@@ -25,10 +32,10 @@ class WithoutSpeechData : public testing::Test {
 
 TEST_F(WithoutSpeechData, VoiceAndCategoryCannotBeMadeAndSayWhy) {
   std::string error;
-  EXPECT_FALSE(CheckLinuxSpeech(error));
+  EXPECT_FALSE(CheckJapaneseSpeech(LinuxEnginePlatform(), error));
   EXPECT_NE(error.find(hidden_), std::string::npos) << error;
 
-  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  auto engine = CreateJapaneseSpeechEngine(LinuxOptions(), error);
   ASSERT_TRUE(engine) << error;  // made, so that it can be installed
   std::unique_ptr<EngineVoice> voice;
   EXPECT_LT(engine->CreateVoice(voice), 0);
@@ -38,7 +45,7 @@ TEST_F(WithoutSpeechData, VoiceAndCategoryCannotBeMadeAndSayWhy) {
 
 TEST_F(WithoutSpeechData, QueuedTextsDrainSilently) {
   std::string error;
-  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, error);
+  auto engine = CreateJapaneseSpeechEngine(LinuxOptions(), error);
   ASSERT_TRUE(engine) << error;
   InstallSpeechEngine(engine.get());
   EXPECT_EQ(QueueTextForReading(u"今日は良い天気です。"), 0u);

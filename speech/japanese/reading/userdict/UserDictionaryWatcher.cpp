@@ -1,6 +1,5 @@
 #include "speech/japanese/reading/userdict/UserDictionaryWatcher.h"
 
-#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "speech/japanese/data/DataDirectory.h"
+#include "speech/japanese/data/Sha256.h"
 #include "speech/japanese/reading/MecabAnalyzer.h"
 #include "speech/japanese/reading/userdict/BuiltInReadings.h"
 #include "speech/japanese/reading/userdict/DictionaryCompilerProcess.h"
@@ -32,22 +32,14 @@ std::string CompiledName(std::string_view text,
       std::to_string(std::filesystem::last_write_time(sysDic, error)
                          .time_since_epoch()
                          .count());
-  sha256_ctx context;
-  sha256_init(&context);
+  Sha256 hash;
   for (std::string_view part : {kCompiledFormat, std::string_view(system),
                                 std::string_view("\n"), text}) {
-    sha256_update(&context, part.size(),
-                  reinterpret_cast<const std::uint8_t*>(part.data()));
+    hash.Add(part);
   }
-  std::uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&context, sizeof digest, digest);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string name(kCompiledPrefix);
-  for (int i = 0; i < 12; ++i) {
-    name += kHex[digest[i] >> 4];
-    name += kHex[digest[i] & 15];
-  }
-  return name + ".dic";
+  // 12 bytes of the digest tell every version apart.
+  const Sha256::Digest digest = hash.Finish();
+  return std::string(kCompiledPrefix) + HexDigest(digest.data(), 12) + ".dic";
 }
 
 // Compiled dictionaries of earlier versions of the file. A program still

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "speech/japanese/data/DataDirectory.h"
+
 namespace {
 
 // Audio handed on in pieces of 10 ms at 48 kHz.
@@ -44,7 +46,7 @@ bool IsSilenceLabel(const std::string& label) {
 // HTS_Audio_write below from inside HTS_Engine_generate_sample_sequence.
 struct SynthesisRun {
   HTS_Engine* engine = nullptr;
-  const VoiceSynthesizer::SampleSink* sink = nullptr;
+  const SampleSink* sink = nullptr;
   std::int16_t piece[kPieceSamples];
   std::size_t filled = 0;
   std::size_t delivered = 0;        // samples that reached the hook
@@ -167,7 +169,7 @@ std::unique_ptr<HtsVoice> HtsVoice::Load(const std::filesystem::path& file,
                                          std::string& error) {
   std::unique_ptr<HtsVoice> voice(new HtsVoice());
   HTS_Engine_initialize(&voice->engine_);
-  std::string name = file.string();
+  std::string name = Utf8Path(file);  // HTS Engine opens it with fopen
   char* names[] = {name.data()};
   if (!HTS_Engine_load(&voice->engine_, names, 1) ||
       HTS_Engine_get_sampling_frequency(&voice->engine_) == 0) {

@@ -15,7 +15,3 @@
 std::string CheckHtsVoiceFile(const std::filesystem::path& file,
                               std::uintmax_t expectedSize,
                               std::string_view expectedSha256);
-
-// The SHA-256 digest of `file` in lower-case hex; empty when it cannot be
-// read.
-std::string FileSha256(const std::filesystem::path& file);

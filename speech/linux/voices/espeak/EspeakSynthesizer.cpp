@@ -21,7 +21,7 @@ constexpr int kCallbackBufferMs = 20;
 
 struct SynthesisRun {
   std::uintptr_t id = 0;
-  const EspeakSynthesizer::SampleSink* sink = nullptr;
+  const SampleSink* sink = nullptr;
   sonicStream stretch = nullptr;  // null: no time stretch
   bool stopped = false;
 };
@@ -76,8 +76,9 @@ espeak_ERROR RunSynthesis(const char* text, std::size_t size,
 // the next text as a faint buzz (espeak_Cancel does not clear it); a full
 // stop synthesised and thrown away takes it.
 void FlushStoppedSynthesis() {
-  const EspeakSynthesizer::SampleSink discard =
-      [](const std::int16_t*, std::size_t) { return true; };
+  const SampleSink discard = [](const std::int16_t*, std::size_t) {
+    return true;
+  };
   SynthesisRun run{0, &discard, nullptr, false};
   static const char kFullStop[] = "。";
   RunSynthesis(kFullStop, sizeof kFullStop, run);
@@ -172,17 +173,15 @@ bool EspeakSynthesizer::SetUp(std::string& error) {
                        (*v)->languages ? (*v)->languages + 1 : "",
                        static_cast<int>((*v)->gender)});
   }
-  const std::filesystem::path variants =
-      std::filesystem::path(where) / "voices" / "!v";
-  voices_ = BuildJapaneseVoiceCatalog(entries, [&](const std::string& name) {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(variants / name, ignored);
-  });
-  if (voices_.empty()) {
-    error = "espeak-ng has no Japanese voice that can speak in " + where;
-    return false;
-  }
+  voices_ = std::move(entries);
+  dataPath_ = where;
   return true;
+}
+
+bool EspeakSynthesizer::HasVariant(const std::string& name) const {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(
+      std::filesystem::path(dataPath_) / "voices" / "!v" / name, ignored);
 }
 
 bool EspeakSynthesizer::Synthesize(std::string_view text,

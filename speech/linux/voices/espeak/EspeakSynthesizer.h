@@ -5,28 +5,36 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "speech/japanese/engine/VoiceCatalog.h"
+#include "speech/japanese/audio/SampleSink.h"
 #include "speech/linux/voices/espeak/EspeakRate.h"
+
+// One voice of espeak-ng's list, as espeak_ListVoices reports it.
+struct EspeakVoiceEntry {
+  std::string identifier;  // "jpx/ja", "mb/mb-jp1"
+  std::string languages;   // the first language, "ja"
+  int gender = 0;          // 0 none, 1 male, 2 female
+};
 
 class EspeakSynthesizer {
  public:
-  // Receives synthesised PCM (mono, 16-bit, SampleRate()); returns false to
-  // stop the synthesis at once.
-  using SampleSink = std::function<bool(const std::int16_t*, std::size_t)>;
-
   // The synthesiser, set up on the first call. Null, with `error` saying
   // why, when espeak-ng's data or its Japanese voice is missing; a failed
   // set-up is not retried.
   static EspeakSynthesizer* Instance(std::string& error);
 
   int SampleRate() const { return sampleRate_; }
-  // The Japanese voices that can speak, female ones first.
-  const std::vector<CatalogVoice>& Voices() const { return voices_; }
+  // espeak-ng's Japanese voices, as it lists them.
+  const std::vector<EspeakVoiceEntry>& JapaneseVoices() const {
+    return voices_;
+  }
+  // Whether espeak-ng has the voice variant `name` ("f2").
+  bool HasVariant(const std::string& name) const;
+  // Where espeak-ng's data is, for messages.
+  const std::string& DataPath() const { return dataPath_; }
 
   // Synthesises `text` (UTF-8, plain text: no markup or phoneme codes are
   // interpreted) with the espeak voice `voiceName` at `speed`, handing the
@@ -42,6 +50,7 @@ class EspeakSynthesizer {
   bool SetUp(std::string& error);
 
   int sampleRate_ = 0;
-  std::vector<CatalogVoice> voices_;
+  std::vector<EspeakVoiceEntry> voices_;
+  std::string dataPath_;
   std::string currentVoice_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/voices/hts/HtsVoice.h"
@@ -33,9 +34,10 @@ std::vector<std::string> FixtureLabels() {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "talvoro-hts-XXXXXX");
-    path_ = mkdtemp(pattern.data());
+  ScratchFolder()
+      : path_(fs::temp_directory_path() /
+              ("talvoro-hts-" + std::to_string(std::random_device()()))) {
+    fs::create_directories(path_);
   }
   ~ScratchFolder() {
     std::error_code ignored;

@@ -1,4 +1,4 @@
-#include "speech/japanese/engine/LinuxVoice.h"
+#include "speech/japanese/engine/JapaneseVoice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,11 +6,9 @@
 #include <optional>
 
 #include "common/WideText.h"
-#include "speech/linux/audio/PulsePlayer.h"
-#include "speech/linux/audio/SampleRateConverter.h"
 #include "speech/japanese/engine/ClausePool.h"
 #include "speech/japanese/engine/EngineBackend.h"
-#include "speech/japanese/engine/LinuxVoiceToken.h"
+#include "speech/japanese/engine/JapaneseVoiceToken.h"
 #include "speech/japanese/reading/ReadingClauses.h"
 
 namespace {
@@ -63,21 +61,22 @@ thread_local SeenStatus t_seenStatus;
 
 }  // namespace
 
-LinuxVoice::LinuxVoice(std::shared_ptr<EngineBackend> backend)
+JapaneseVoice::JapaneseVoice(std::shared_ptr<EngineBackend> backend)
     : backend_(std::move(backend)),
       serial_(g_nextVoiceSerial++),
-      wavThreads_(backend_->wavFile
-                      ? ClausePoolThreads(backend_->options.wavThreads)
-                      : 1),
+      fileThreads_(
+          backend_->filePlayers
+              ? ClausePoolThreads(backend_->options.platform.fileThreads)
+              : 1),
       ring_(0),
       voice_(backend_->defaultVoice) {
-  SetOutputRateLocked(backend_->wavFile ? backend_->wavSampleRate
-                                        : voice_->SampleRate());
+  SetOutputRateLocked(backend_->filePlayers ? backend_->fileSampleRate
+                                            : voice_->SampleRate());
   EnsurePlayer();  // connecting now keeps it off the first text's latency
-  synthesizer_ = std::thread(&LinuxVoice::SynthesizerThread, this);
+  synthesizer_ = std::thread(&JapaneseVoice::SynthesizerThread, this);
 }
 
-LinuxVoice::~LinuxVoice() {
+JapaneseVoice::~JapaneseVoice() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
@@ -91,24 +90,24 @@ LinuxVoice::~LinuxVoice() {
   player_.reset();
 }
 
-void LinuxVoice::SetVolume(std::uint16_t volume) {
+void JapaneseVoice::SetVolume(std::uint16_t volume) {
   std::lock_guard<std::mutex> lock(mutex_);
   volume_ = std::min<std::uint16_t>(volume, 100);
 }
 
-void LinuxVoice::SetRate(std::int32_t rate) {
+void JapaneseVoice::SetRate(std::int32_t rate) {
   std::lock_guard<std::mutex> lock(mutex_);
   rate_ = std::clamp(rate, -10, 10);
 }
 
-void LinuxVoice::SetPitch(double halfTones) {
+void JapaneseVoice::SetPitch(double halfTones) {
   std::lock_guard<std::mutex> lock(mutex_);
   halfTones_ = halfTones;
 }
 
-void LinuxVoice::SetVoice(EngineToken& token) {
+void JapaneseVoice::SetVoice(EngineToken& token) {
   // A token of another engine names nothing here.
-  const auto* ours = dynamic_cast<const LinuxVoiceToken*>(&token);
+  const auto* ours = dynamic_cast<const JapaneseVoiceToken*>(&token);
   if (ours == nullptr) return;
   // Loaded now if it is its first use; one that cannot be loaded gives way
   // to the next voice.
@@ -123,7 +122,7 @@ void LinuxVoice::SetVoice(EngineToken& token) {
       const int rate = voice_->SampleRate();
       const bool idle =
           texts_.empty() && ring_.Empty() && runningState_ == SPRS_DONE;
-      if (backend_->wavFile || rate == outputRate_ || !idle) return;
+      if (backend_->filePlayers || rate == outputRate_ || !idle) return;
       SetOutputRateLocked(rate);
     }
     player_.reset();
@@ -132,12 +131,12 @@ void LinuxVoice::SetVoice(EngineToken& token) {
   EnsurePlayer();
 }
 
-void LinuxVoice::SetOutputRateLocked(int rate) {
+void JapaneseVoice::SetOutputRateLocked(int rate) {
   outputRate_ = rate;
   ring_ = SampleRing(static_cast<std::size_t>(rate) * kRingSeconds);
 }
 
-EngineResult LinuxVoice::Speak(const char16_t* text) {
+EngineResult JapaneseVoice::Speak(const char16_t* text) {
   if (text == nullptr) return ENGINE_E_FAIL;
   std::u16string copy(text, BoundedLength(text));
   {
@@ -153,7 +152,7 @@ EngineResult LinuxVoice::Speak(const char16_t* text) {
   return ENGINE_OK;
 }
 
-bool LinuxVoice::GetStatus(VoiceStatus& status) {
+bool JapaneseVoice::GetStatus(VoiceStatus& status) {
   std::lock_guard<std::mutex> lock(mutex_);
   status.runningState = runningState_;
   status.lastStreamQueued = lastQueued_;
@@ -161,7 +160,7 @@ bool LinuxVoice::GetStatus(VoiceStatus& status) {
   return true;
 }
 
-void LinuxVoice::Pause() {
+void JapaneseVoice::Pause() {
   std::lock_guard<std::mutex> playerLock(playerMutex_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -170,7 +169,7 @@ void LinuxVoice::Pause() {
   if (player_) player_->SetPaused(true);
 }
 
-void LinuxVoice::Resume() {
+void JapaneseVoice::Resume() {
   std::lock_guard<std::mutex> playerLock(playerMutex_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -179,7 +178,7 @@ void LinuxVoice::Resume() {
   if (player_) player_->SetPaused(false);
 }
 
-void LinuxVoice::Purge() {
+void JapaneseVoice::Purge() {
   std::lock_guard<std::mutex> playerLock(playerMutex_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -188,7 +187,7 @@ void LinuxVoice::Purge() {
   if (player_) player_->Flush();
 }
 
-void LinuxVoice::WaitForChange(std::chrono::milliseconds timeout) {
+void JapaneseVoice::WaitForChange(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(mutex_);
   const std::uint64_t seen =
       t_seenStatus.voiceSerial == serial_ ? t_seenStatus.version : version_;
@@ -196,12 +195,12 @@ void LinuxVoice::WaitForChange(std::chrono::milliseconds timeout) {
                     [&] { return version_ != seen || closing_; });
 }
 
-void LinuxVoice::ChangedLocked() {
+void JapaneseVoice::ChangedLocked() {
   ++version_;
   changed_.notify_all();
 }
 
-void LinuxVoice::DropSpeechLocked() {
+void JapaneseVoice::DropSpeechLocked() {
   texts_.clear();
   pulledTotal_ += ring_.Size();  // dropped samples count as gone past
   ring_.Clear();
@@ -217,7 +216,7 @@ void LinuxVoice::DropSpeechLocked() {
   space_.notify_all();
 }
 
-void LinuxVoice::EnsurePlayer() {
+void JapaneseVoice::EnsurePlayer() {
   std::lock_guard<std::mutex> playerLock(playerMutex_);
   if (player_ && !player_->Failed()) return;
   player_.reset();
@@ -229,30 +228,41 @@ void LinuxVoice::EnsurePlayer() {
     paused = pauseCount_ > 0;
     playerHungry_ = true;
   }
-  PlaybackSource& source = *this;
-  if (backend_->wavFile) {
-    player_ =
-        std::make_unique<WavPlayer>(source, id, backend_->wavFile, paused);
-  } else {
-    int rate;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      rate = outputRate_;
-    }
-    const PulseSettings settings{backend_->options.audioServer,
-                                 backend_->options.applicationName, rate};
-    player_ = std::make_unique<PulsePlayer>(source, id, settings, paused);
+  int rate;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rate = outputRate_;
+  }
+  const PlayerMaker& make = backend_->filePlayers
+                                ? backend_->filePlayers
+                                : backend_->options.platform.makePlayer;
+  player_ = make(*this, id, rate, paused);
+  // No player at all is an output that broke down at once.
+  if (!player_) PlaybackFailed(id, "no audio output");
+}
+
+void JapaneseVoice::ReportUnconvertedRate(int voiceRate, int outputRate) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rateReported_) return;
+    rateReported_ = true;
+  }
+  if (backend_->options.onOutputError) {
+    backend_->options.onOutputError("a voice at " + std::to_string(voiceRate) +
+                                    " Hz cannot speak into the output at " +
+                                    std::to_string(outputRate) +
+                                    " Hz: its clauses are left out");
   }
 }
 
-void LinuxVoice::KickPlayer() {
+void JapaneseVoice::KickPlayer() {
   std::lock_guard<std::mutex> playerLock(playerMutex_);
   if (player_) player_->Kick();
 }
 
 // --- The player's side -----------------------------------------------------
 
-PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
+PlaybackSource::Pulled JapaneseVoice::Pull(std::int16_t* out, std::size_t max) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::uint32_t playedBefore = lastPulled_;
   const std::size_t count = ring_.Read(out, max);
@@ -284,7 +294,7 @@ PlaybackSource::Pulled LinuxVoice::Pull(std::int16_t* out, std::size_t max) {
   return {count, ring_.Empty() && lastPulled_ == lastQueued_, pullMark_};
 }
 
-void LinuxVoice::PlayedOut(std::uint64_t mark) {
+void JapaneseVoice::PlayedOut(std::uint64_t mark) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (mark != pullMark_ || !ring_.Empty() || lastPulled_ != lastQueued_)
     return;  // more speech has come since
@@ -294,8 +304,8 @@ void LinuxVoice::PlayedOut(std::uint64_t mark) {
   }
 }
 
-void LinuxVoice::PlaybackFailed(std::uint64_t playerId,
-                                const std::string& reason) {
+void JapaneseVoice::PlaybackFailed(std::uint64_t playerId,
+                                   const std::string& reason) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (playerId != playerId_) return;  // a player replaced meanwhile
@@ -306,7 +316,7 @@ void LinuxVoice::PlaybackFailed(std::uint64_t playerId,
 
 // --- The synthesiser's side ------------------------------------------------
 
-void LinuxVoice::SynthesizerThread() {
+void JapaneseVoice::SynthesizerThread() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     work_.wait(lock, [&] { return closing_ || !texts_.empty(); });
@@ -323,8 +333,8 @@ void LinuxVoice::SynthesizerThread() {
   }
 }
 
-void LinuxVoice::SynthesizeText(const std::u16string& text,
-                                std::uint64_t generation) {
+void JapaneseVoice::SynthesizeText(const std::u16string& text,
+                                   std::uint64_t generation) {
   const ReadingCutsOf cutsOf = [this](std::u16string_view window) {
     std::lock_guard<std::mutex> lock(backend_->readerMutex);
     return backend_->reader->ReadingCuts(window);
@@ -362,21 +372,21 @@ void LinuxVoice::SynthesizeText(const std::u16string& text,
     FinishPool(run);
 }
 
-VoiceSynthesizer::SampleSink LinuxVoice::Pusher(std::uint64_t generation) {
+SampleSink JapaneseVoice::Pusher(std::uint64_t generation) {
   return [this, generation](const std::int16_t* samples, std::size_t count) {
     return PushSamples(samples, count, generation);
   };
 }
 
-bool LinuxVoice::FinishPool(TextRun& run) {
+bool JapaneseVoice::FinishPool(TextRun& run) {
   if (!run.pool) return true;
   const bool finished = run.pool->Finish(Pusher(run.generation));
   run.pool.reset();
   return finished;
 }
 
-bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
-                                  double pauseAfter, TextRun& run) {
+bool JapaneseVoice::SynthesizeClause(std::u16string_view clause, Place place,
+                                     double pauseAfter, TextRun& run) {
   std::shared_ptr<VoiceSynthesizer> synthesizer;
   SynthesisSettings settings;
   int outputRate;
@@ -409,10 +419,10 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
       SilenceSamples(run.pauseOwed, settings.rate, outputRate);
   run.pauseOwed = pauseAfter;
   run.spoken = true;
-  const VoiceSynthesizer::SampleSink push = Pusher(run.generation);
+  const SampleSink push = Pusher(run.generation);
   // Into a file, an HTS voice makes its clauses on every core.
   const bool parallel =
-      backend_->wavFile && wavThreads_ > 1 &&
+      backend_->filePlayers && fileThreads_ > 1 &&
       synthesizer->SampleRate() == outputRate &&
       synthesizer->Takes() == VoiceSynthesizer::Reading::kFullContextLabels;
   if (run.pool && (!parallel || run.pool->Voice() != synthesizer.get()) &&
@@ -420,7 +430,7 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
     return false;
   if (parallel) {
     if (!run.pool)
-      run.pool = std::make_unique<ClausePool>(synthesizer, wavThreads_);
+      run.pool = std::make_unique<ClausePool>(synthesizer, fileThreads_);
     if (!run.pool->Add(std::move(reading), settings, place, silence, push))
       return false;
   } else {
@@ -429,23 +439,25 @@ bool LinuxVoice::SynthesizeClause(std::u16string_view clause, Place place,
       return false;
     if (synthesizer->SampleRate() == outputRate) {
       synthesizer->Synthesize(reading, settings, place, push);
-    } else {
-      SampleRateConverter converter(synthesizer->SampleRate(), outputRate,
-                                    push);
+    } else if (const auto& convert = backend_->options.platform.convertRate) {
+      const std::unique_ptr<RateConverter> converter =
+          convert(synthesizer->SampleRate(), outputRate, push);
       if (synthesizer->Synthesize(
               reading, settings, place,
               [&](const std::int16_t* samples, std::size_t count) {
-                return converter.Write(samples, count);
+                return converter->Write(samples, count);
               }))
-        converter.Finish();
+        converter->Finish();
+    } else {
+      ReportUnconvertedRate(synthesizer->SampleRate(), outputRate);
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   return !closing_ && run.generation == generation_;
 }
 
-bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
-                             std::uint64_t generation) {
+bool JapaneseVoice::PushSamples(const std::int16_t* samples, std::size_t count,
+                                std::uint64_t generation) {
   while (count > 0) {
     bool kick;
     {
@@ -474,7 +486,7 @@ bool LinuxVoice::PushSamples(const std::int16_t* samples, std::size_t count,
   return true;
 }
 
-void LinuxVoice::EndStream(std::uint32_t stream, std::uint64_t generation) {
+void JapaneseVoice::EndStream(std::uint32_t stream, std::uint64_t generation) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_ || generation != generation_) return;

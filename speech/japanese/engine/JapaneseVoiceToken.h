@@ -4,9 +4,9 @@
 #include "speech/SpeechEngine.h"
 #include "speech/japanese/engine/VoiceCatalog.h"
 
-class LinuxVoiceToken final : public EngineToken {
+class JapaneseVoiceToken final : public EngineToken {
  public:
-  explicit LinuxVoiceToken(CatalogVoice voice) : voice_(std::move(voice)) {}
+  explicit JapaneseVoiceToken(CatalogVoice voice) : voice_(std::move(voice)) {}
   const CatalogVoice& Voice() const { return voice_; }
 
  private:

@@ -1,11 +1,11 @@
-// A voice of the Linux engine. Speak queues a text and returns; a
+// A voice of the Japanese engine. Speak queues a text and returns; a
 // synthesiser thread reads each text clause by clause (the reading step),
-// synthesises it (an HTS voice or espeak-ng) just ahead of playback into a
-// bounded ring of a few seconds, and a player thread hands the ring's audio
-// to its output, at the voice's own sample rate: a voice chosen while
-// nothing is queued reopens the audio server's stream at its rate; one
-// that differs from a WAV file's rate, or is chosen while speech waits,
-// has its audio converted.
+// synthesises it (an HTS voice or one of the platform's) just ahead of
+// playback into a bounded ring of a few seconds, and the platform's player
+// hands the ring's audio to its output on a thread of its own, at the
+// voice's own sample rate: a voice chosen while nothing is queued reopens
+// the output at its rate; one that differs from an output file's rate, or
+// is chosen while speech waits, has its audio converted.
 //
 // Status as the Speech Platform reports it: lastStreamQueued counts the
 // texts given to Speak; runningState is SPRS_IS_SPEAKING from the first
@@ -33,12 +33,12 @@
 struct EngineBackend;
 class ClausePool;
 
-class LinuxVoice final : public EngineVoice, private PlaybackSource {
+class JapaneseVoice final : public EngineVoice, private PlaybackSource {
  public:
-  explicit LinuxVoice(std::shared_ptr<EngineBackend> backend);
-  ~LinuxVoice() override;
-  LinuxVoice(const LinuxVoice&) = delete;
-  LinuxVoice& operator=(const LinuxVoice&) = delete;
+  explicit JapaneseVoice(std::shared_ptr<EngineBackend> backend);
+  ~JapaneseVoice() override;
+  JapaneseVoice(const JapaneseVoice&) = delete;
+  JapaneseVoice& operator=(const JapaneseVoice&) = delete;
 
   void SetVolume(std::uint16_t volume) override;
   void SetRate(std::int32_t rate) override;
@@ -86,12 +86,14 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
                         double pauseAfter, TextRun& run);
   // Hands on what the pool still holds; false when the speech was dropped.
   bool FinishPool(TextRun& run);
-  VoiceSynthesizer::SampleSink Pusher(std::uint64_t generation);
+  SampleSink Pusher(std::uint64_t generation);
   // Appends audio to the ring, waiting while it is full. False when the
   // speech of `generation` has been dropped meanwhile.
   bool PushSamples(const std::int16_t* samples, std::size_t count,
                    std::uint64_t generation);
   void EndStream(std::uint32_t stream, std::uint64_t generation);
+  // Without the platform's converter: told once, through onOutputError.
+  void ReportUnconvertedRate(int voiceRate, int outputRate);
   void KickPlayer();
   void EnsurePlayer();
   // Drops every queued text and the audio waiting; under mutex_.
@@ -100,7 +102,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
 
   const std::shared_ptr<EngineBackend> backend_;
   const std::uint64_t serial_;
-  const std::size_t wavThreads_;  // threads for the clauses of a WAV file
+  const std::size_t fileThreads_;  // threads for the clauses of a file
 
   std::mutex mutex_;                 // guards everything below up to the player
   std::condition_variable changed_;  // status, for WaitForChange
@@ -128,6 +130,7 @@ class LinuxVoice final : public EngineVoice, private PlaybackSource {
   std::shared_ptr<VoiceSynthesizer> voice_;  // what SetVoice chose
   int outputRate_ = 0;
   std::uint64_t playerId_ = 0;  // the player whose failures count
+  bool rateReported_ = false;
 
   std::mutex playerMutex_;  // taken before mutex_, never inside it
   std::unique_ptr<AudioPlayer> player_;

@@ -1,4 +1,4 @@
-#include "speech/japanese/engine/VoiceCatalog.h"
+#include "speech/linux/engine/EspeakVoiceCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@ std::vector<std::string> Names(const std::vector<CatalogVoice>& catalog) {
   return names;
 }
 
-TEST(VoiceCatalog, OffersFemaleVariantsThatExistThenTheVoiceItself) {
+TEST(EspeakVoiceCatalog, OffersFemaleVariantsThatExistThenTheVoiceItself) {
   const std::vector<EspeakVoiceEntry> espeak = {
       {"mb/mb-jp1", "ja", 1},  // mbrola: needs a program that is not there
       {"mb/mb-jp2", "ja", 2},
       {"jpx/ja", "ja", 1},
       {"roa/fr", "fr", 1},
   };
-  const auto catalog = BuildJapaneseVoiceCatalog(
+  const auto catalog = BuildEspeakVoiceCatalog(
       espeak, [](const std::string& variant) { return variant != "f4"; });
   EXPECT_EQ(Names(catalog), (std::vector<std::string>{"ja+f2", "ja+f1", "ja+f3",
                                                       "ja+f5", "ja"}));
@@ -27,8 +27,8 @@ TEST(VoiceCatalog, OffersFemaleVariantsThatExistThenTheVoiceItself) {
   EXPECT_EQ(FindCatalogVoice(catalog, "Japanese Female 4"), -1);
 }
 
-TEST(VoiceCatalog, WithoutVariantsTheMaleVoiceRemains) {
-  const auto catalog = BuildJapaneseVoiceCatalog(
+TEST(EspeakVoiceCatalog, WithoutVariantsTheMaleVoiceRemains) {
+  const auto catalog = BuildEspeakVoiceCatalog(
       {{"jpx/ja", "ja", 1}}, [](const std::string&) { return false; });
   EXPECT_EQ(Names(catalog), (std::vector<std::string>{"ja"}));
 }

@@ -1,4 +1,4 @@
-#include "speech/japanese/engine/LinuxSpeechEngine.h"
+#include "speech/japanese/engine/JapaneseSpeechEngine.h"
 
 #include <algorithm>
 #include <future>
@@ -12,13 +12,13 @@
 #include "speech/japanese/data/DataDirectory.h"
 #include "speech/japanese/data/DataFileCheck.h"
 #include "speech/japanese/engine/EngineBackend.h"
-#include "speech/japanese/engine/LinuxVoice.h"
-#include "speech/japanese/engine/LinuxVoiceToken.h"
+#include "speech/japanese/engine/JapaneseVoice.h"
+#include "speech/japanese/engine/JapaneseVoiceToken.h"
 #include "speech/japanese/reading/ReadingClauses.h"
 
 namespace {
 
-// espeak-ng's own rate, used for a WAV file made while no voice can speak.
+// espeak-ng's own rate, used for a file made while no voice can speak.
 constexpr int kFallbackSampleRate = 22050;
 
 void ReportToStandardError(const std::string& message) {
@@ -35,22 +35,25 @@ std::vector<CatalogVoice> HtsVoicesIn(const std::string& folder,
   std::lock_guard<std::mutex> lock(mutex);
   auto found = listed.find(folder);
   if (found == listed.end())
-    found = listed.emplace(folder, LoadHtsVoiceCatalog(folder, report)).first;
+    found =
+        listed
+            .emplace(folder, LoadHtsVoiceCatalog(PathFromUtf8(folder), report))
+            .first;
   return found->second;
 }
 
-std::string VoiceFolder(const LinuxEngineOptions& options) {
-  return options.voiceFolder.empty() ? TalvoroDataPath("voices").string()
+std::string VoiceFolder(const JapaneseEngineOptions& options) {
+  return options.voiceFolder.empty() ? Utf8Path(TalvoroDataPath("voices"))
                                      : options.voiceFolder;
 }
 
 // The voices an engine made with `options` offers; nothing is loaded yet.
-std::shared_ptr<VoiceSet> EngineVoices(const LinuxEngineOptions& options) {
+std::shared_ptr<VoiceSet> EngineVoices(const JapaneseEngineOptions& options) {
   const VoiceLoader::Report report =
       options.onVoiceProblem ? options.onVoiceProblem
                              : VoiceLoader::Report(ReportToStandardError);
   return std::make_shared<VoiceSet>(HtsVoicesIn(VoiceFolder(options), report),
-                                    report);
+                                    options.platform.moreVoices, report);
 }
 
 char16_t FoldAsciiCase(char16_t unit) {
@@ -62,7 +65,7 @@ char16_t FoldAsciiCase(char16_t unit) {
 bool IsVoiceCategoryId(const char16_t* id) {
   if (id == nullptr) return false;
   const std::u16string_view given(id);
-  const std::u16string_view ours(kLinuxVoiceCategoryId);
+  const std::u16string_view ours(kJapaneseVoiceCategoryId);
   return given.size() == ours.size() &&
          std::equal(given.begin(), given.end(), ours.begin(),
                     [](char16_t a, char16_t b) {
@@ -97,15 +100,15 @@ std::vector<CatalogVoice> OrderForEnumeration(
   return listed;
 }
 
-// The tokens of one enumeration. Until espeak-ng has been set up, only the
-// leading HTS voices that carry every optional attribute are known to lead
-// the list (espeak-ng's come after them in catalogue order and cannot rank
-// higher); asking for a token past them sets espeak-ng up and orders the
-// whole list.
-class LinuxTokenEnum final : public EngineTokenEnum {
+// The tokens of one enumeration. Until the platform's voices have been
+// asked for, only the leading HTS voices that carry every optional
+// attribute are known to lead the list (the platform's come after them in
+// catalogue order and cannot rank higher); asking for a token past them
+// asks for the platform's voices and orders the whole list.
+class JapaneseTokenEnum final : public EngineTokenEnum {
  public:
-  LinuxTokenEnum(std::shared_ptr<EngineBackend> backend,
-                 std::u16string required, std::u16string optional)
+  JapaneseTokenEnum(std::shared_ptr<EngineBackend> backend,
+                    std::u16string required, std::u16string optional)
       : backend_(std::move(backend)),
         required_(std::move(required)),
         optional_(std::move(optional)) {
@@ -129,7 +132,7 @@ class LinuxTokenEnum final : public EngineTokenEnum {
       partial_ = false;
     }
     if (index >= voices_.size()) return nullptr;
-    return std::make_unique<LinuxVoiceToken>(voices_[index]);
+    return std::make_unique<JapaneseVoiceToken>(voices_[index]);
   }
 
  private:
@@ -140,9 +143,9 @@ class LinuxTokenEnum final : public EngineTokenEnum {
   bool partial_ = false;
 };
 
-class LinuxTokenCategory final : public EngineTokenCategory {
+class JapaneseTokenCategory final : public EngineTokenCategory {
  public:
-  explicit LinuxTokenCategory(std::shared_ptr<EngineBackend> backend)
+  explicit JapaneseTokenCategory(std::shared_ptr<EngineBackend> backend)
       : backend_(std::move(backend)) {}
 
   // The one category exists already, so createIfMissing changes nothing;
@@ -154,8 +157,8 @@ class LinuxTokenCategory final : public EngineTokenCategory {
   std::unique_ptr<EngineTokenEnum> EnumTokens(
       const char16_t* required, const char16_t* optional) override {
     if (!known_) return nullptr;  // as for a category that was never set
-    return std::make_unique<LinuxTokenEnum>(backend_, required ? required : u"",
-                                            optional ? optional : u"");
+    return std::make_unique<JapaneseTokenEnum>(
+        backend_, required ? required : u"", optional ? optional : u"");
   }
 
  private:
@@ -163,29 +166,29 @@ class LinuxTokenCategory final : public EngineTokenCategory {
   bool known_ = false;
 };
 
-class LinuxSpeechEngine final : public SpeechEngine {
+class JapaneseSpeechEngine final : public SpeechEngine {
  public:
   // `defaultVoice`, when given, is the loaded voice the engine starts with
-  // (the WAV file's); otherwise the preferred voice, or the first, is
+  // (the output file's); otherwise the preferred voice, or the first, is
   // loaded when the engine is set up.
-  LinuxSpeechEngine(const LinuxEngineOptions& options,
-                    std::shared_ptr<VoiceSet> voices, std::string preferred,
-                    std::shared_ptr<VoiceSynthesizer> defaultVoice,
-                    std::shared_ptr<WavFile> wavFile, int wavSampleRate)
+  JapaneseSpeechEngine(const JapaneseEngineOptions& options,
+                       std::shared_ptr<VoiceSet> voices, std::string preferred,
+                       std::shared_ptr<VoiceSynthesizer> defaultVoice,
+                       PlayerMaker filePlayers, int fileSampleRate)
       : options_(options),
         voices_(std::move(voices)),
         preferred_(std::move(preferred)),
         defaultVoice_(std::move(defaultVoice)),
-        wavFile_(std::move(wavFile)),
-        wavSampleRate_(wavSampleRate) {
+        filePlayers_(std::move(filePlayers)),
+        fileSampleRate_(fileSampleRate) {
     if (options_.setUpInBackground)
       setUp_ = std::thread([this] { static_cast<void>(Backend()); });
   }
-  ~LinuxSpeechEngine() override {
+  ~JapaneseSpeechEngine() override {
     if (setUp_.joinable()) setUp_.join();
   }
-  LinuxSpeechEngine(const LinuxSpeechEngine&) = delete;
-  LinuxSpeechEngine& operator=(const LinuxSpeechEngine&) = delete;
+  JapaneseSpeechEngine(const JapaneseSpeechEngine&) = delete;
+  JapaneseSpeechEngine& operator=(const JapaneseSpeechEngine&) = delete;
 
   EngineResult InitializeThread() override { return ENGINE_OK; }
   void UninitializeThread() override {}
@@ -193,14 +196,17 @@ class LinuxSpeechEngine final : public SpeechEngine {
   EngineResult CreateVoice(std::unique_ptr<EngineVoice>& voice) override {
     std::shared_ptr<EngineBackend> backend = Backend();
     if (!backend) return ENGINE_E_NOT_REGISTERED;
-    voice = std::make_unique<LinuxVoice>(std::move(backend));
+    // Nowhere to play: a voice would never finish a text.
+    if (!backend->filePlayers && !backend->options.platform.makePlayer)
+      return ENGINE_E_NOT_REGISTERED;
+    voice = std::make_unique<JapaneseVoice>(std::move(backend));
     return ENGINE_OK;
   }
 
   std::unique_ptr<EngineTokenCategory> CreateTokenCategory() override {
     std::shared_ptr<EngineBackend> backend = Backend();
     if (!backend) return nullptr;
-    return std::make_unique<LinuxTokenCategory>(std::move(backend));
+    return std::make_unique<JapaneseTokenCategory>(std::move(backend));
   }
 
   // Sets the engine up now; false, with `error`, when it cannot speak.
@@ -230,8 +236,9 @@ class LinuxSpeechEngine final : public SpeechEngine {
     std::shared_ptr<VoiceSynthesizer> defaultVoice =
         defaultVoice_ ? defaultVoice_ : loading.get();
     if (!defaultVoice) {
+      const std::string more = voices_->MoreVoicesProblem();
       setUpError_ = "no voice: no HTS voice in " + VoiceFolder(options_) +
-                    ", and " + voices_->EspeakProblem();
+                    (more.empty() ? "" : ", and " + more);
       return nullptr;
     }
     if (!reader) {
@@ -245,19 +252,19 @@ class LinuxSpeechEngine final : public SpeechEngine {
     backend->voices = voices_;
     backend->preferredVoice = preferred_;
     backend->defaultVoice = std::move(defaultVoice);
-    backend->wavFile = wavFile_;
-    backend->wavSampleRate = wavSampleRate_;
+    backend->filePlayers = filePlayers_;
+    backend->fileSampleRate = fileSampleRate_;
     backend->reader = std::move(reader);
     backend_ = std::move(backend);
     return backend_;
   }
 
-  const LinuxEngineOptions options_;
+  const JapaneseEngineOptions options_;
   const std::shared_ptr<VoiceSet> voices_;
   const std::string preferred_;
   const std::shared_ptr<VoiceSynthesizer> defaultVoice_;
-  const std::shared_ptr<WavFile> wavFile_;
-  const int wavSampleRate_;
+  const PlayerMaker filePlayers_;
+  const int fileSampleRate_;
   std::mutex mutex_;  // held while the backend is set up
   std::shared_ptr<EngineBackend> backend_;
   std::string setUpError_;
@@ -266,8 +273,8 @@ class LinuxSpeechEngine final : public SpeechEngine {
 
 }  // namespace
 
-std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
-    const LinuxEngineOptions& options, std::string& error) {
+std::unique_ptr<SpeechEngine> CreateJapaneseSpeechEngine(
+    const JapaneseEngineOptions& options, std::string& error) {
   if (options.onDataProblem) SetDataProblemHandler(options.onDataProblem);
   std::shared_ptr<VoiceSet> voices = EngineVoices(options);
   std::string preferred;
@@ -279,41 +286,53 @@ std::unique_ptr<SpeechEngine> CreateLinuxSpeechEngine(
     }
   }
   std::shared_ptr<VoiceSynthesizer> defaultVoice;
-  std::shared_ptr<WavFile> wavFile;
-  int wavRate = 0;
-  if (!options.wavPath.empty()) {
+  PlayerMaker filePlayers;
+  int fileRate = 0;
+  if (options.platform.openFile) {
     // The file is written at the rate of the voice that starts.
     defaultVoice = voices->Load(preferred);
-    wavRate = defaultVoice ? defaultVoice->SampleRate() : kFallbackSampleRate;
-    wavFile = WavFile::Create(options.wavPath, wavRate, error);
-    if (!wavFile) return nullptr;
+    fileRate = defaultVoice ? defaultVoice->SampleRate() : kFallbackSampleRate;
+    filePlayers = options.platform.openFile(fileRate, error);
+    if (!filePlayers) return nullptr;
   }
-  return std::make_unique<LinuxSpeechEngine>(
+  return std::make_unique<JapaneseSpeechEngine>(
       options, std::move(voices), std::move(preferred), std::move(defaultVoice),
-      std::move(wavFile), wavRate);
+      std::move(filePlayers), fileRate);
 }
 
-bool SetUpLinuxSpeechEngine(SpeechEngine& engine, std::string& error) {
-  auto* ours = dynamic_cast<LinuxSpeechEngine*>(&engine);
+bool SetUpJapaneseSpeechEngine(SpeechEngine& engine, std::string& error) {
+  auto* ours = dynamic_cast<JapaneseSpeechEngine*>(&engine);
   if (ours == nullptr) {
-    error = "not the Linux speech engine";
+    error = "not the Japanese speech engine";
     return false;
   }
   return ours->SetUp(error);
 }
 
-bool CheckLinuxSpeech(std::string& error) {
-  std::string ignored;
-  auto engine = CreateLinuxSpeechEngine(LinuxEngineOptions{}, ignored);
-  return engine && SetUpLinuxSpeechEngine(*engine, error);
+namespace {
+
+// Options with nothing but `platform`'s voices, for the questions below.
+JapaneseEngineOptions VoicesOf(const EnginePlatform& platform) {
+  JapaneseEngineOptions options;
+  options.platform.moreVoices = platform.moreVoices;
+  return options;
 }
 
-std::vector<LinuxVoiceDescription> ListLinuxVoices() {
-  const std::shared_ptr<VoiceSet> set = EngineVoices(LinuxEngineOptions{});
+}  // namespace
+
+bool CheckJapaneseSpeech(const EnginePlatform& platform, std::string& error) {
+  std::string ignored;
+  auto engine = CreateJapaneseSpeechEngine(VoicesOf(platform), ignored);
+  return engine && SetUpJapaneseSpeechEngine(*engine, error);
+}
+
+std::vector<JapaneseVoiceDescription> ListJapaneseVoices(
+    const EnginePlatform& platform) {
+  const std::shared_ptr<VoiceSet> set = EngineVoices(VoicesOf(platform));
   // Each voice is loaded, so that one that cannot speak is told and left
   // out of the list.
   for (const CatalogVoice& voice : set->All()) set->Load(voice.id);
-  std::vector<LinuxVoiceDescription> voices;
+  std::vector<JapaneseVoiceDescription> voices;
   for (const CatalogVoice& voice : set->All()) {
     voices.push_back(
         {voice.id, utf8::utf16to8(FormatTokenAttributes(voice.attributes))});
@@ -321,8 +340,9 @@ std::vector<LinuxVoiceDescription> ListLinuxVoices() {
   return voices;
 }
 
-bool LinuxVoiceExists(const std::string& name) {
-  return !EngineVoices(LinuxEngineOptions{})->Find(name).empty();
+bool JapaneseVoiceExists(const EnginePlatform& platform,
+                         const std::string& name) {
+  return !EngineVoices(VoicesOf(platform))->Find(name).empty();
 }
 
 bool ReadForSpeech(std::u16string_view text, std::string& reading,
