@@ -106,20 +106,45 @@ cat "$work/stall.txt"
 grep -q '^0 check(s) failed' "$work/stall.txt"
 
 cd "$work"
-# The substitution file: one entry, 今日 -> きょう.
-printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
+# The substitution file: 今日 -> きょう, and 長文 -> some five seconds of
+# voiced kana (no stop consonants, whose closures are silent: a silence in
+# the recording is then Pause's or STOP's).
+{
+  printf '1,今日,きょう\r\n'
+  printf '2,長文,あいうえおなにぬねのまみむめもやゆよらりるれろわあいうえおなにぬねのまみむめもやゆよらりるれろ\r\n'
+} | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
 TALVORO_STANDIN_LOG="$(winepath -w "$work/standin.log")"
 
 echo "--- a second start's hand-over record, to any window titled Talvoro"
 driver impostor "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
 
-echo "--- the Speech Platform runtime absent"
+echo "--- no voice at all: the Speech Platform runtime absent, no engine data beside the program"
 wine "$bin/tests/win32/EngineTest.exe" absent
 start_talvoro
 driver absent
 driver click 5
-expect_exit "the EXIT button, the runtime absent,"
+expect_exit "the EXIT button, no voice at all,"
+
+echo "--- Talvoro's own engine (no runtime): a start's text, Read rewritten, Pause, Resume, STOP, a second start"
+# The Windows build's data folder, which the zips put beside the program.
+export TALVORO_DATA_DIR
+TALVORO_DATA_DIR="$(winepath -w "$bin/data")"
+start_recording "$work/own.raw"
+start_talvoro 今日は良い天気です
+driver own-voice "$(winepath -w "$bin/ui/win32/Talvoro.exe")" | tee own.txt
+stop_recording
+driver click 5
+expect_exit "the EXIT button, Talvoro's own engine,"
+/usr/bin/python3 "$root/tests/win32/check_own_voice.py" "$work/own.raw" \
+  "$(grep '^TIMELINE' own.txt)"
+if [ -x "$root/build/ci/tools/talvoro-say" ]; then
+  echo "--- benchmark: start to first sound under Wine and on Linux"
+  /usr/bin/python3 "$root/bench/windows_first_sound.py" \
+    "$bin/ui/win32/Talvoro.exe" "$bin/tests/win32/TalvoroDriver.exe" \
+    "$root/build/ci/tools/talvoro-say" "$work"
+fi
+unset TALVORO_DATA_DIR
 
 echo "--- the stand-in runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"

@@ -25,7 +25,10 @@ DROPOUT_MS = 30
 TOLERANCE_MS = 30
 
 
-def sound_runs(path):
+def sound_runs(path, dropout_ms=DROPOUT_MS):
+    """The recording's runs of sound, [start, end] in milliseconds, with
+    silences shorter than `dropout_ms` inside them merged; and how many
+    were merged."""
     samples = array.array("h")
     with open(path, "rb") as f:
         samples.frombytes(f.read())
@@ -44,7 +47,7 @@ def sound_runs(path):
         runs.append([start, len(samples) * 1000 // RATE])
     merged, dropouts = [], 0
     for run in runs:
-        if merged and run[0] - merged[-1][1] < DROPOUT_MS:
+        if merged and run[0] - merged[-1][1] < dropout_ms:
             merged[-1][1] = run[1]
             dropouts += 1
         else:
