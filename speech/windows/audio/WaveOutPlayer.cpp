@@ -213,9 +213,10 @@ class Playback {
         Reclaim();
         playedOutMark_.reset();
         hungry_ = true;
-        devicePaused_ = false;  // a reset device plays what comes next
       }
-      if (paused != devicePaused_) {
+      // After a reset too: whether it leaves the device paused is not
+      // promised, so the wanted state is set again.
+      if (paused != devicePaused_ || flush) {
         if (paused)
           waveOutPause(device_);
         else
