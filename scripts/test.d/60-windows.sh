@@ -127,9 +127,12 @@ driver click 5
 expect_exit "the EXIT button, no voice at all,"
 
 echo "--- Talvoro's own engine (no runtime): a start's text, Read rewritten, Pause, Resume, STOP, a second start"
-# The Windows build's data folder, which the zips put beside the program.
+# The Windows build's data folder, which the zips put beside the program,
+# through a link with Japanese characters in its name: the voices' paths
+# must reach HTS Engine intact.
+ln -s "$bin/data" "$work/音声データ"
 export TALVORO_DATA_DIR
-TALVORO_DATA_DIR="$(winepath -w "$bin/data")"
+TALVORO_DATA_DIR="$(winepath -w "$work/音声データ")"
 start_recording "$work/own.raw"
 start_talvoro 今日は良い天気です
 driver own-voice "$(winepath -w "$bin/ui/win32/Talvoro.exe")" | tee own.txt

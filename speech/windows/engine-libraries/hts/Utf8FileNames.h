@@ -1,0 +1,12 @@
+/* Forced into HTS Engine's HTS_misc.c, after <stdio.h>: the one fopen of
+ * HTS Engine (the voice files) takes its name as UTF-8, as the engine
+ * gives it, instead of in the ANSI code page, which cannot spell a folder
+ * with Japanese characters in it (the manifest's UTF-8 code page is not
+ * honoured by every Windows, nor by Wine 8). */
+#pragma once
+
+#include <stdio.h>
+
+FILE* talvoro_hts_fopen(const char* name, const char* mode);
+
+#define fopen talvoro_hts_fopen
