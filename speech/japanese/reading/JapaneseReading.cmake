@@ -82,17 +82,21 @@ function(talvoro_japanese_reading_targets)
   talvoro_warnings(talvoro_reading_rules)
 
   # Our corrections to naist-jdic's readings (行末 ギョーマツ, not ユクスエ):
-  # a MeCab user dictionary beside the system one in the data folder.
-  find_program(MECAB_DICT_INDEX mecab-dict-index
-    PATHS /usr/lib/mecab /usr/libexec/mecab REQUIRED)
-  set(corrections ${TALVORO_DATA_DIR}/naist-jdic/corrections.dic)
-  add_custom_command(OUTPUT ${corrections}
-    COMMAND ${MECAB_DICT_INDEX} -d ${TALVORO_DATA_DIR}/naist-jdic
-            -u ${corrections} -f utf-8 -t utf-8
-            ${dir}/data/talvoro-reading-corrections.csv > /dev/null
-    DEPENDS ${dir}/data/talvoro-reading-corrections.csv
-    COMMENT "Compiling the corrections to naist-jdic")
-  add_custom_target(talvoro_naist_jdic_corrections ALL DEPENDS ${corrections})
+  # a MeCab user dictionary beside the system one in the data folder (the
+  # platform's CMake compiles them into a data folder of its own).
+  if(NOT TALVORO_PLATFORM_DATA_FOLDER)
+    find_program(MECAB_DICT_INDEX mecab-dict-index
+      PATHS /usr/lib/mecab /usr/libexec/mecab REQUIRED)
+    set(corrections ${TALVORO_DATA_DIR}/naist-jdic/corrections.dic)
+    add_custom_command(OUTPUT ${corrections}
+      COMMAND ${MECAB_DICT_INDEX} -d ${TALVORO_DATA_DIR}/naist-jdic
+              -u ${corrections} -f utf-8 -t utf-8
+              ${dir}/data/talvoro-reading-corrections.csv > /dev/null
+      DEPENDS ${dir}/data/talvoro-reading-corrections.csv
+      COMMENT "Compiling the corrections to naist-jdic")
+    add_custom_target(talvoro_naist_jdic_corrections ALL
+      DEPENDS ${corrections})
+  endif()
 
   add_library(talvoro_japanese_reading STATIC
     ${dir}/JapaneseReading.cpp
@@ -123,7 +127,9 @@ function(talvoro_japanese_reading_targets)
     PRIVATE talvoro_openjtalk talvoro_data_directory ${MECAB_LIBRARY} utf8cpp
             Threads::Threads talvoro_user_dictionary_path)
   talvoro_warnings(talvoro_japanese_reading)
-  add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
+  if(TARGET talvoro_naist_jdic_corrections)
+    add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
+  endif()
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
   # The rest is the user dictionary's.
   if(NOT TALVORO_USER_DICTIONARY)

@@ -139,8 +139,13 @@ TEST_F(DataFileCheckTest, DictionaryHeadersMustAgreeWithTheSizes) {
 TEST_F(DataFileCheckTest, SystemDictionaryNamesTheDamagedFile) {
   if (!fs::exists(kNaistJdic / "sys.dic")) GTEST_SKIP() << "no naist-jdic";
   EXPECT_EQ(CheckSystemDictionary(kNaistJdic), "");
-  for (const char* name : {"sys.dic", "matrix.bin", "unk.dic"})
+  for (const char* name : {"sys.dic", "matrix.bin", "unk.dic"}) {
+#ifdef _WIN32
+    fs::copy_file(kNaistJdic / name, folder_ / name);  // Wine makes no links
+#else
     fs::create_symlink(kNaistJdic / name, folder_ / name);
+#endif
+  }
   Damaged("char.bin", [](std::string& bytes) { bytes.resize(1000); });
   const std::string problem = CheckSystemDictionary(folder_);
   EXPECT_NE(problem.find("char.bin: damaged"), std::string::npos) << problem;

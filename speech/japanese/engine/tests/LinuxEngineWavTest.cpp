@@ -385,6 +385,32 @@ TEST(WavSpeech, AVoiceOfAnotherRateIsConvertedToTheFilesRate) {
   EXPECT_NEAR(converted.Peak(), native.Peak(), native.Peak() * 0.2);
 }
 
+// A platform without a converter (Windows, whose HTS voices share one
+// rate) leaves out what a voice of another rate says, and tells why once,
+// rather than play it at the wrong speed.
+TEST(WavSpeech, WithoutAConverterAVoiceOfAnotherRateIsLeftOutAndTold) {
+  ScratchDirectory directory;
+  std::vector<std::string> messages;
+  JapaneseEngineOptions options = WavOptions(directory.Path() / "speech.wav");
+  options.platform.convertRate = nullptr;
+  options.onOutputError = [&](const std::string& message) {
+    messages.push_back(message);
+  };
+  {
+    auto engine = MakeEngineWith(options);
+    auto voice = MakeVoice(*engine);
+    auto category = engine->CreateTokenCategory();
+    category->SetId(kJapaneseVoiceCategoryId, false);
+    auto tokens = category->EnumTokens(u"Language=411;Vendor=eSpeak NG", u"");
+    voice->SetVoice(*tokens->Item(0));
+    voice->Speak(u"今日は良い天気です。明日も晴れます。");
+    EXPECT_TRUE(WaitForState(*voice, SPRS_DONE, milliseconds(10000)));
+  }
+  EXPECT_EQ(ReadWav(directory.Path() / "speech.wav").Peak(), 0);  // silence
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("22050 Hz"), std::string::npos) << messages[0];
+}
+
 // Clauses made side by side on four threads give the file one thread
 // makes, byte for byte: a long first sentence cut in two, sentences,
 // clause marks, paragraphs, at two rates, and two texts in a row.
