@@ -159,6 +159,15 @@ EngineResult SpeakText(const char16_t* text, SpeechState& state) {
   return ENGINE_OK;
 }
 
+bool OffersJapaneseVoice(SpeechEngine& engine) {
+  std::unique_ptr<EngineTokenCategory> category = engine.CreateTokenCategory();
+  if (!category) return false;
+  category->SetId(kVoiceCategoryId, false);
+  std::unique_ptr<EngineTokenEnum> tokenEnum =
+      category->EnumTokens(kRequiredAttributes, kOptionalAttributes);
+  return tokenEnum && tokenEnum->Item(0) != nullptr;
+}
+
 bool IsSpeechBusy(SpeechState& state) {
   std::lock_guard lock(SpeechLock);
   if (state.voice == nullptr) return false;

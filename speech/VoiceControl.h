@@ -20,6 +20,11 @@ SpeechEngine* InstalledSpeechEngine();
 // Negative when no voice object can be created or Speak refuses the text.
 EngineResult SpeakText(const char16_t* text, SpeechState& state);
 
+// Whether `engine` offers a voice that SpeakText would choose (a Japanese
+// one), by the same look-up; every object obtained is released again. On a
+// thread set up for the engine.
+bool OffersJapaneseVoice(SpeechEngine& engine);
+
 // True while a voice object exists and reports speaking or queued speech;
 // refreshes `state.speaking` on the way. Takes SpeechLock.
 bool IsSpeechBusy(SpeechState& state);

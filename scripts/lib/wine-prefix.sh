@@ -3,7 +3,10 @@
 # needs). Fonts: Wine's own, plus IPAGothic standing in for Segoe UI (which
 # on Windows falls back to a Japanese face) and for the Japanese UI faces,
 # which the prefix lacks. No window manager runs under Xvfb, so Wine draws its own windows
-# undecorated and unmanaged. keep_wine_running keeps its server up between
+# undecorated and unmanaged; a crash ends the program instead of opening
+# winedbg's dialog (which would hold the test until its timeout). Export the
+# audio server (PULSE_SERVER, XDG_RUNTIME_DIR) first for a prefix that plays
+# sound: Wine's audio set-up reads them at boot. keep_wine_running keeps its server up between
 # programs. remove_wine_prefix stops the prefix's wineserver (and with it
 # every process of this prefix) and deletes it.
 # Source this file; do not run it.
@@ -24,6 +27,8 @@ make_wine_prefix() {
       printf '"%s"="IPAGothic"\r\n' "$face"
     done
     printf '"MS PGothic"="IPAPGothic"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n'
+    printf '"ShowCrashDialog"=dword:00000000\r\n\r\n'
   } >"$reg"
   wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w

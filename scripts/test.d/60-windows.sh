@@ -2,12 +2,14 @@
 # the core's GoogleTest programs under Wine (a core test that fails there
 # fails the stage), then the 64-bit program under Wine on Xvfb, driven from
 # a second Wine process, with the Speech Platform runtime first absent and
-# then replaced by the test stand-in. (64-bit-only Wine cannot run the
-# 32-bit build; its test programs are built, not run.)
+# then replaced by the test stand-in. The prefix plays to the test audio
+# server's null sink, whose monitor parec records. (64-bit-only Wine cannot
+# run the 32-bit build; its test programs are built, not run.)
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/audio-server.sh
 
 build_preset windows-x64
 build_preset windows-x86
@@ -19,15 +21,20 @@ bin="$root/build/windows-x64"
 work="$(mktemp -d)"
 app_pid=
 viewer_pid=
+recorder_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; fi
+  if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2>/dev/null || true; fi
+  if [ -n "${AUDIO_SERVER_PID:-}" ]; then kill -CONT "$AUDIO_SERVER_PID" 2>/dev/null || true; fi
   remove_wine_prefix
+  stop_audio_server
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 start_xvfb
+start_audio_server
 make_wine_prefix
 keep_wine_running
 
@@ -53,6 +60,20 @@ expect_exit() {
   [ "$code" -eq 0 ] || { echo "FAIL $1: exit code $code" >&2; exit 1; }
   echo "PASS $1 ends the program with exit code 0"
 }
+# start_recording FILE: the null sink's monitor, as 48 kHz mono s16le, into
+# FILE until stop_recording.
+start_recording() {
+  parec --device=talvoro_test.monitor --format=s16le --rate=48000 \
+    --channels=1 --latency-msec=5 >"$1" &
+  recorder_pid=$!
+  sleep 0.3
+}
+stop_recording() {
+  sleep 0.3
+  kill "$recorder_pid"
+  wait "$recorder_pid" 2>/dev/null || true
+  recorder_pid=
+}
 # clipboard TEXT: another X client owns the clipboard with TEXT (UTF-8).
 clipboard() { printf '%s' "$1" | xclip -selection clipboard 2>/dev/null; }
 
@@ -60,21 +81,73 @@ echo "--- the core's tests (labels core and windows), each program run once unde
 ctest --test-dir "$bin" -L '^(core|windows)$' --output-on-failure -j "${TALVORO_JOBS:-2}"
 wine "$bin/tests/win32/WideTextCrossCheck.exe"
 
+echo "--- the engine's waveOut player: heard, paused, resumed, flushed, and no hang without a server"
+player_test="$bin/speech/windows/audio/tests/WaveOutPlayerTest.exe"
+start_recording "$work/player.raw"
+wine "$player_test" sequence | tee "$work/player.txt"
+stop_recording
+/usr/bin/python3 speech/windows/audio/tests/check_recording.py \
+  "$work/player.raw" "$(grep '^TIMELINE' "$work/player.txt")"
+# No server: Wine tries ALSA next, which says so on standard error.
+PULSE_SERVER=unix:/nonexistent wine "$player_test" unavailable 2>/dev/null
+kill -STOP "$AUDIO_SERVER_PID"
+wine "$player_test" unavailable
+kill -CONT "$AUDIO_SERVER_PID"
+# The server stopped while a tone plays. Wine's own audio thread then
+# crashes as the process ends (in Wine's code, after every check): the
+# checks' summary is what counts.
+wine "$player_test" stall >"$work/stall.txt" 2>/dev/null &
+stall_pid=$!
+for i in $(seq 100); do grep -q '^playing' "$work/stall.txt" && break; sleep 0.05; done
+kill -STOP "$AUDIO_SERVER_PID"
+wait "$stall_pid" || true
+kill -CONT "$AUDIO_SERVER_PID"
+cat "$work/stall.txt"
+grep -q '^0 check(s) failed' "$work/stall.txt"
+
 cd "$work"
-# The substitution file: one entry, 今日 -> きょう.
-printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
+# The substitution file: 今日 -> きょう, and 長文 -> some five seconds of
+# voiced kana (no stop consonants, whose closures are silent: a silence in
+# the recording is then Pause's or STOP's).
+{
+  printf '1,今日,きょう\r\n'
+  printf '2,長文,あいうえおなにぬねのまみむめもやゆよらりるれろわあいうえおなにぬねのまみむめもやゆよらりるれろ\r\n'
+} | iconv -f UTF-8 -t UTF-16LE >DataFile.ini
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
 TALVORO_STANDIN_LOG="$(winepath -w "$work/standin.log")"
 
 echo "--- a second start's hand-over record, to any window titled Talvoro"
 driver impostor "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
 
-echo "--- the Speech Platform runtime absent"
+echo "--- no voice at all: the Speech Platform runtime absent, no engine data beside the program"
 wine "$bin/tests/win32/EngineTest.exe" absent
 start_talvoro
 driver absent
 driver click 5
-expect_exit "the EXIT button, the runtime absent,"
+expect_exit "the EXIT button, no voice at all,"
+
+echo "--- Talvoro's own engine (no runtime): a start's text, Read rewritten, Pause, Resume, STOP, a second start"
+# The Windows build's data folder, which the zips put beside the program,
+# through a link with Japanese characters in its name: the voices' paths
+# must reach HTS Engine intact.
+ln -s "$bin/data" "$work/音声データ"
+export TALVORO_DATA_DIR
+TALVORO_DATA_DIR="$(winepath -w "$work/音声データ")"
+start_recording "$work/own.raw"
+start_talvoro 今日は良い天気です
+driver own-voice "$(winepath -w "$bin/ui/win32/Talvoro.exe")" | tee own.txt
+stop_recording
+driver click 5
+expect_exit "the EXIT button, Talvoro's own engine,"
+/usr/bin/python3 "$root/tests/win32/check_own_voice.py" "$work/own.raw" \
+  "$(grep '^TIMELINE' own.txt)"
+if [ -x "$root/build/ci/tools/talvoro-say" ]; then
+  echo "--- benchmark: start to first sound under Wine and on Linux"
+  /usr/bin/python3 "$root/bench/windows_first_sound.py" \
+    "$bin/ui/win32/Talvoro.exe" "$bin/tests/win32/TalvoroDriver.exe" \
+    "$root/build/ci/tools/talvoro-say" "$work"
+fi
+unset TALVORO_DATA_DIR
 
 echo "--- the stand-in runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"

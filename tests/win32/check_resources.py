@@ -233,6 +233,12 @@ def main():
     check(level is not None and level.get("level") == "asInvoker"
           and level.get("uiAccess") == "false",
           'the manifest asks for "asInvoker" without UI access')
+    # The ANSI code page is UTF-8, so that HTS Engine's fopen takes the data
+    # folder's path intact when it has Japanese characters in it.
+    ns["ws2019"] = "http://schemas.microsoft.com/SMI/2019/WindowsSettings"
+    page = manifest.find("v3:application/v3:windowsSettings/ws2019:activeCodePage", ns)
+    check(page is not None and page.text == "UTF-8",
+          "the manifest makes UTF-8 the active code page")
 
     print(f"{failures} check(s) failed")
     return 1 if failures else 0

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "speech/SpeechEngineChoice.h"
 #include "speech/SpeechQueue.h"
 #include "speech/VoiceControl.h"
 #include "speech/windows/SapiSpeechEngine.h"
 #include "substitution/SubstitutionFile.h"
 #include "ui/win32/MainWindowState.h"
+#include "ui/win32/OwnSpeechEngine.h"
 #include "ui/win32/Utf16.h"
 
 namespace {
@@ -51,9 +53,13 @@ void ShowSubstitutionMessage(std::u16string_view message) {
 }  // namespace
 
 void InstallWindowsHooks() {
-  // Never destroyed: a worker still speaking when the process ends keeps
-  // using it.
-  static SpeechEngine* const engine = CreateSapiSpeechEngine().release();
+  // The Speech Platform runtime when it offers a Japanese voice, otherwise
+  // Talvoro's own engine, chosen and set up off the window's thread. Never
+  // destroyed: a worker still speaking when the process ends keeps using
+  // them.
+  static SpeechEngine* const runtime = CreateSapiSpeechEngine().release();
+  static SpeechEngine* const engine =
+      new SpeechEngineChoice(*runtime, MakeOwnSpeechEngine);
   InstallSpeechEngine(engine);
   InstallSpeedTextSource(ReadSpeedBox);
   InstallThreadStarter(StartWorkerThread);

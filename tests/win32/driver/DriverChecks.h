@@ -16,6 +16,14 @@ void AbsentRuntimeChecks(const TalvoroWindows& windows);
 void SpeechChecks(const TalvoroWindows& windows);
 void HandOverChecks(const TalvoroWindows& windows,
                     const std::wstring& programPath);
+// With Talvoro's own engine speaking (started with a text, DataFile.ini
+// turning 長文 into a long text): Read, Pause, Resume, STOP and a second
+// start with PROGRAM, at times printed as a TIMELINE line.
+void OwnVoiceSteps(const TalvoroWindows& windows,
+                   const std::wstring& programPath);
+// Puts the UTF-8 text of `path` into the TextBox, prints "read" and
+// presses Read.
+void ReadFileAloud(const TalvoroWindows& windows, const std::wstring& path);
 // A clipboard viewer of the test's own, joined before the program starts;
 // it records what reaches it in `logPath`. Returns when it is closed.
 int RunClipboardViewer(const std::wstring& logPath);

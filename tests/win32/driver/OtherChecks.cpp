@@ -1,9 +1,12 @@
-// The runtime absent, and the About box.
+// No voice at all (neither the runtime nor Talvoro's own engine's data),
+// and the About box.
 #include <windows.h>
 
 #include <tlhelp32.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/win32/Check.h"
 #include "tests/win32/driver/DriverChecks.h"
@@ -60,11 +63,39 @@ HWND FindAboutBox(HWND owner, std::chrono::milliseconds timeout) {
   }
 }
 
+// The visible message boxes of the process, with their texts.
+std::vector<std::pair<HWND, std::wstring>> MessageBoxes(DWORD processId) {
+  std::vector<std::pair<HWND, std::wstring>> boxes;
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr);
+       w != nullptr; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner != processId || !IsWindowVisible(w)) continue;
+    std::wstring text;
+    for (HWND c = FindWindowExW(w, nullptr, L"Static", nullptr); c != nullptr;
+         c = FindWindowExW(w, c, L"Static", nullptr)) {
+      text += WindowText(c);
+    }
+    boxes.emplace_back(w, text);
+  }
+  return boxes;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
 }  // namespace
 
 void AbsentRuntimeChecks(const TalvoroWindows& windows) {
   DWORD processId = 0;
   GetWindowThreadProcessId(windows.main, &processId);
+  // Told at once, without a Read.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (MessageBoxes(processId).empty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    Pause(20ms);
+  }
   // A first Read lets COM set itself up in the process.
   SetText(windows.textBox, L"あいう");
   ClickButton(windows, 0);
@@ -80,6 +111,13 @@ void AbsentRuntimeChecks(const TalvoroWindows& windows) {
   Check(Responds(windows.main) && WindowText(windows.textBox) == L"あいう",
         "the window answers and keeps its text");
   Check(log.Events().empty(), "nothing reached a voice");
+  const auto boxes = MessageBoxes(processId);
+  Check(boxes.size() == 1 &&
+            StartsWith(boxes[0].second, L"読み上げる音声がありません"),
+        "one message box says, once, that no voice can read",
+        std::to_string(boxes.size()) + " box(es)" +
+            (boxes.empty() ? "" : ": " + Utf8(boxes[0].second)));
+  for (const auto& box : boxes) PostMessageW(box.first, WM_CLOSE, 0, 0);
 }
 
 void AboutBoxChecks(const TalvoroWindows& windows, bool open) {

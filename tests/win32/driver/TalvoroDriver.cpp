@@ -7,7 +7,10 @@
 //   datafile PROGRAM       DataFile.ini missing, and held open by the test
 //                          (no Talvoro may run; the stand-in registered)
 //   layout                 controls, styles, identifiers, places; SpeedBox
-//   absent                 the runtime absent: the queue drains silently
+//   absent                 no voice at all: told once, the queue drains
+//   own-voice PROGRAM      Read, Pause, Resume, STOP, a second start, timed,
+//                          for the recording (Talvoro's own engine)
+//   read-file PATH         the UTF-8 text of PATH into the TextBox, then Read
 //   speech                 Read, Clear, Pause, Resume, STOP (stand-in runtime)
 //   handover PROGRAM       second starts and WM_COPYDATA records
 //   chain-viewer LOG       runs a clipboard viewer that records what
@@ -81,6 +84,11 @@ int wmain(int argc, wchar_t** argv) {
     SpeedBoxChecks(windows);
   } else if (command == L"absent") {
     AbsentRuntimeChecks(windows);
+  } else if (command == L"own-voice" && argc > 2) {
+    OwnVoiceSteps(windows, argv[2]);
+  } else if (command == L"read-file" && argc > 2) {
+    ReadFileAloud(windows, argv[2]);
+    return 0;
   } else if (command == L"speech") {
     SpeechChecks(windows);
   } else if (command == L"handover" && argc > 2) {
