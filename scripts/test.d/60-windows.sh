@@ -1,10 +1,11 @@
 # The Windows program: both builds (64-bit and 32-bit) and their resources,
-# the core's GoogleTest programs under Wine (a core test that fails there
-# fails the stage), then the 64-bit program under Wine on Xvfb, driven from
-# a second Wine process, with the Speech Platform runtime first absent and
-# then replaced by the test stand-in. The prefix plays to the test audio
-# server's null sink, whose monitor parec records. (64-bit-only Wine cannot
-# run the 32-bit build; its test programs are built, not run.)
+# the core's and the engine's GoogleTest programs under Wine (a test that
+# fails there fails the stage), the waveOut player, then the 64-bit program
+# under Wine on Xvfb, driven from a second Wine process: no voice at all,
+# Talvoro's own engine, then the test stand-in of the Speech Platform
+# runtime. The prefix plays to the test audio server's null sink, whose
+# monitor parec records. (64-bit-only Wine cannot run the 32-bit build,
+# which is built without its tests.)
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/xvfb.sh
@@ -121,10 +122,15 @@ driver impostor "$(winepath -w "$bin/ui/win32/Talvoro.exe")"
 
 echo "--- no voice at all: the Speech Platform runtime absent, no engine data beside the program"
 wine "$bin/tests/win32/EngineTest.exe" absent
+# The build puts the data folder beside the program: an empty one instead.
+mkdir "$work/no-data"
+export TALVORO_DATA_DIR
+TALVORO_DATA_DIR="$(winepath -w "$work/no-data")"
 start_talvoro
 driver absent
 driver click 5
 expect_exit "the EXIT button, no voice at all,"
+unset TALVORO_DATA_DIR
 
 echo "--- Talvoro's own engine (no runtime): a start's text, Read rewritten, Pause, Resume, STOP, a second start"
 # The Windows build's data folder, which the zips put beside the program,

@@ -10,6 +10,7 @@
 set -euo pipefail
 source scripts/lib/xvfb.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/audio-server.sh
 root="$PWD"
 bin="$root/build/windows-x64"
 
@@ -17,10 +18,13 @@ scripts/package windows >/dev/null
 version="$(sed -n 's/^project(Talvoro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 work="$(mktemp -d)"
 app_pid=
+recorder_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2>/dev/null || true; fi
   remove_wine_prefix
   stop_xvfb
+  stop_audio_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -120,6 +124,8 @@ mkdir "$installed"
 unzip -q "build/packages/Talvoro-$version-x64.zip" -d "$installed"
 exe="$installed/Talvoro-$version-x64/Talvoro.exe"
 start_xvfb
+# The audio server first: Wine's audio driver finds it when the prefix boots.
+start_audio_server
 make_wine_prefix
 driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
 # start_zip_program TEXT: the unpacked program, started from the user's
@@ -144,9 +150,30 @@ expect_exit() {
 mkdir "$work/user"
 printf '1,今日,きょう\r\n' | iconv -f UTF-8 -t UTF-16LE >"$work/user/DataFile.ini"
 
-# With no runtime installed, the program speaks with its own engine: that
-# case, heard on the audio server's null sink, goes here, before the
-# stand-in is registered.
+echo "--- no runtime: the zip's own engine, from its data folder"
+parec --device=talvoro_test.monitor --format=s16le --rate=48000 --channels=1 \
+  --latency-msec=5 >"$work/zip-voice.raw" &
+recorder_pid=$!
+sleep 0.3
+start_zip_program 今日の天気
+driver expect-text 今日の天気 10000
+sleep 3
+kill "$recorder_pid"
+wait "$recorder_pid" 2>/dev/null || true
+recorder_pid=
+driver click 5
+expect_exit
+# Heard: a fifth of a second or more of the recording is loud (a silent
+# program leaves none).
+/usr/bin/python3 - "$work/zip-voice.raw" <<'EOF' || fail "the zip's program was not heard"
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+loud = sum(1 for s in samples if abs(s) > 1000)
+print(f"{loud / 48000:.2f} s of loud samples in {len(samples) / 48000:.2f} s recorded")
+sys.exit(0 if loud > 48000 // 5 else 1)
+EOF
+echo "PASS the zip's program, from a folder with a Japanese name, speaks with its own voice"
+
 echo "--- the stand-in Speech Platform runtime"
 wine regsvr32 /s "$(winepath -w "$bin/tests/win32/StandInSpeech.dll")"
 export TALVORO_STANDIN_LOG TALVORO_STANDIN_MS_PER_UNIT=40
