@@ -175,13 +175,20 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
                   error + "): speaking with the built-in dictionaries");
     return {};
   }
-  ReportFailure({});  // readable again: a later failure is news
-  if (missing) return {};
+  // Until the file reads and compiles again, the same failure is not told
+  // twice: a user who edits the file would hear it on every save.
+  if (missing) {
+    ReportFailure({});
+    return {};
+  }
   const std::filesystem::path systemFolder = TalvoroDataPath("naist-jdic");
   const std::filesystem::path compiled =
       cacheFolder_ / CompiledName(text, systemFolder);
   std::error_code code;
-  if (std::filesystem::is_regular_file(compiled, code)) return compiled;
+  if (std::filesystem::is_regular_file(compiled, code)) {
+    ReportFailure({});
+    return compiled;
+  }
 
   const UserDictionaryContents contents = ParseUserDictionary(text);
   if (report_) {
@@ -189,7 +196,10 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
       report_(DescribeProblem(file_, problem));
     }
   }
-  if (contents.words.empty()) return {};
+  if (contents.words.empty()) {
+    ReportFailure({});
+    return {};
+  }
   std::string mecabError;
   std::unique_ptr<MecabAnalyzer> builtIn = MecabAnalyzer::Create(mecabError);
   const BuiltInReadings readings =
@@ -236,6 +246,7 @@ std::filesystem::path UserDictionaryWatcher::CompileNow() {
                   "dictionaries");
     return {};
   }
+  ReportFailure({});
   RemoveOtherCompiled(cacheFolder_, compiled);
   return compiled;
 }

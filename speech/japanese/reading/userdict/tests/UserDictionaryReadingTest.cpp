@@ -301,6 +301,16 @@ TEST_F(UserDictionaryReading, ACompilerFailureIsReportedAndLeftAside) {
       << messages;
   // Nothing of it left in the cache.
   EXPECT_TRUE(std::filesystem::is_empty(UserDictionaryCacheFolder()));
+
+  // Changed, and failing the same way: no second message.
+  testing::internal::CaptureStderr();
+  WriteDictionary("東京,トッキョ,1\n大阪,オーサカ,0\n");
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(reader->Read(u"東京。"), "トーキョー。");
+  }
+  reader.reset();  // waits for a compile under way
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
