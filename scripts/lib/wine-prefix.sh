@@ -51,3 +51,22 @@ remove_wine_prefix() {
   case "$WINEPREFIX" in /tmp/talvoro-wine.*) rm -rf "$WINEPREFIX" ;; esac
   unset WINEPREFIX
 }
+
+# expect_exit WHAT: the program started last (its process id in app_pid)
+# ends, within 10 s, with exit code 0. One that keeps running fails the
+# stage (the stage's clean-up ends it).
+expect_exit() {
+  local code=0 i
+  for i in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    echo "FAIL $1: the program is still running after 10 s" >&2
+    exit 1
+  fi
+  wait "$app_pid" || code=$?
+  app_pid=
+  [ "$code" -eq 0 ] || { echo "FAIL $1: exit code $code" >&2; exit 1; }
+  echo "PASS $1 ends the program with exit code 0"
+}

@@ -130,21 +130,9 @@ make_wine_prefix
 driver() { wine "$bin/tests/win32/TalvoroDriver.exe" "$@"; }
 # start_zip_program TEXT: the unpacked program, started from the user's
 # folder (which holds DataFile.ini) with TEXT on its command line.
-# expect_exit: it ends within 10 s after EXIT, with exit code 0.
 start_zip_program() {
   (cd "$work/user" && exec wine "$exe" "$@") &
   app_pid=$!
-}
-expect_exit() {
-  local code=0 i
-  for i in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the zip's program is still running 10 s after EXIT"
-  wait "$app_pid" || code=$?
-  app_pid=
-  [ "$code" -eq 0 ] || fail "EXIT ended the zip's program with code $code"
 }
 
 mkdir "$work/user"
@@ -162,7 +150,7 @@ kill "$recorder_pid"
 wait "$recorder_pid" 2>/dev/null || true
 recorder_pid=
 driver click 5
-expect_exit
+expect_exit "the EXIT button, the zip's own engine,"
 # Heard: a fifth of a second or more of the recording is loud (a silent
 # program leaves none).
 /usr/bin/python3 - "$work/zip-voice.raw" <<'EOF' || fail "the zip's program was not heard"
@@ -183,6 +171,6 @@ driver expect-text 今日の天気 10000
 driver expect-spoken きょうの天気 5000
 driver layout
 driver click 5
-expect_exit
+expect_exit "the EXIT button, the stand-in runtime,"
 echo "PASS the zip's program, from a folder with a Japanese name, reads through DataFile.ini" \
   "and EXIT ends it with exit code 0"
