@@ -38,7 +38,6 @@ using std::chrono::milliseconds;
 constexpr char16_t kShortText[] = u"今日は良い天気です。";  // 10 characters
 constexpr std::size_t kLongTextBytes = 1 << 20;             // as UTF-16
 constexpr int kLatencyRuns = 9;
-constexpr int kReactionRuns = 5;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -222,10 +221,11 @@ struct Reactions {
   std::vector<double> pause, resume, purge, done, heard;
 };
 
-Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder) {
+Reactions MeasureReactions(SpeechEngine& engine, MonitorRecorder& recorder,
+                           int runs) {
   Reactions reactions;
   const std::u16string text = SteadyText();
-  for (int run = 0; run < kReactionRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     auto voice = NewVoice(engine);
     voice->Speak(text.c_str());
     WaitForState(*voice, SPRS_IS_SPEAKING, milliseconds(5000));
@@ -284,10 +284,11 @@ struct TextGaps {
   std::vector<double> inOneText, betweenTexts;
 };
 
-TextGaps MeasureTextGaps(SpeechEngine& engine, MonitorRecorder& recorder) {
+TextGaps MeasureTextGaps(SpeechEngine& engine, MonitorRecorder& recorder,
+                         int runs) {
   TextGaps gaps;
   const std::u16string twice = std::u16string(kShortText) + kShortText;
-  for (int run = 0; run < kReactionRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     auto start = Clock::now();
     auto voice = NewVoice(engine);
     voice->Speak(twice.c_str());
@@ -320,7 +321,10 @@ void PrintRow(const char* name, const std::vector<double>& values,
 
 }  // namespace
 
-int main() {
+// talvoro_bench_engine_latency [RUNS]: RUNS rounds (default 5) of the
+// heard reactions and of the gaps between texts, each some seconds long.
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::string error;
   if (!CheckJapaneseSpeech(LinuxEnginePlatform(), error)) {
     std::fprintf(stderr, "speech engine unavailable: %s\n", error.c_str());
@@ -370,8 +374,8 @@ int main() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const Reactions reactions = MeasureReactions(*engine, *recorder);
-  const TextGaps gaps = MeasureTextGaps(*engine, *recorder);
+  const Reactions reactions = MeasureReactions(*engine, *recorder, runs);
+  const TextGaps gaps = MeasureTextGaps(*engine, *recorder, runs);
 
   std::printf("Linux speech engine (Mei Normal, HTS Engine + PulseAudio)\n");
   PrintRow("speak -> first sample, 10 characters", shortLatency.firstSample,

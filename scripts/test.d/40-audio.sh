@@ -2,8 +2,9 @@
 # with a null sink, heard through its monitor): the engine's audio tests,
 # talvoro-say speaking, the Speech Dispatcher module through a private
 # speech-dispatcher, the figures of the engine's, the module's and
-# talvoro-say's benchmarks (first sound, --wav on one and four processors),
-# and the engine's own tests again under the thread sanitizer.
+# talvoro-say's benchmarks (first sound, --wav on one and four processors;
+# fewer rounds than by default, to keep CI short), and the engine's own
+# tests again under the thread sanitizer.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/test-home.sh
@@ -13,9 +14,9 @@ start_audio_server
 trap stop_audio_server EXIT
 # Every audio test listens to the one sink: one at a time.
 ctest --preset ci -L audio -j 1
-build/ci/bench/talvoro_bench_engine_latency
+build/ci/bench/talvoro_bench_engine_latency 3
 build/ci/bench/talvoro_bench_speechd_module
-build/ci/bench/talvoro_bench_say_first_sound 3
+build/ci/bench/talvoro_bench_say_first_sound 2
 build/ci/bench/talvoro_bench_say_wav_speed 1
 
 # The sanitizer build makes the engine's test programs only.
