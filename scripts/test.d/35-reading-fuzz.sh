@@ -1,15 +1,14 @@
-# The Japanese reading step: its tests (with the real MeCab dictionary and
-# espeak-ng's Japanese voice; the user dictionary's and the Unicode
-# table's figures printed after them), again under address and undefined sanitizers with Open JTalk's C
-# instrumented too (the bounds of what reaches its fixed buffers) and
-# talvoro-say over damaged data files, then short libFuzzer runs of Read
-# and SplitForReading, of whole --prosody lines and of the reading step
-# over a damaged data file.
+# The Japanese reading step (its tests ran in the core stage): the user
+# dictionary's and the Unicode table's figures, its tests again under
+# address and undefined sanitizers with Open JTalk's C instrumented too
+# (the bounds of what reaches its fixed buffers) and talvoro-say over
+# damaged data files, then short libFuzzer runs of Read and
+# SplitForReading, of whole --prosody lines and of the reading step over a
+# damaged data file.
 set -euo pipefail
 source scripts/lib/preset.sh
 source scripts/lib/test-home.sh
-build_preset ci japanese_reading_tests talvoro_bench_user_dictionary
-ctest --preset ci -L linux -R '^reading\.' --no-tests=error -j "${TALVORO_JOBS}"
+build_preset ci talvoro_bench_user_dictionary
 # A 100,000-word user dictionary: compile time and reading speed (printed).
 build/ci/bench/talvoro_bench_user_dictionary
 # The Windows build's Unicode table beside ICU: its size and look-up times
