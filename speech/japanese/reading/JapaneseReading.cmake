@@ -5,12 +5,8 @@
 # On Linux MeCab is Debian's libmecab, which ships no pkg-config data (only
 # mecab-config): the header and the library are looked up directly. On
 # Windows it is the static talvoro_mecab of speech/windows/engine-libraries.
-# TALVORO_USER_DICTIONARY off leaves the user dictionary out (a reading
-# step that knows none).
 enable_language(C)  # Open JTalk's libraries are C
 include(${CMAKE_CURRENT_LIST_DIR}/openjtalk/OpenJTalk.cmake)
-option(TALVORO_USER_DICTIONARY
-  "Follow and compile the user's dictionary (its compiler process)" ON)
 
 function(talvoro_japanese_reading_targets)
   if(WIN32)
@@ -111,28 +107,22 @@ function(talvoro_japanese_reading_targets)
     ${dir}/openjtalk/AccentRules.cpp
     ${dir}/openjtalk/NjdAccent.cpp
     ${dir}/openjtalk/NjdWordLines.cpp
-    ${dir}/openjtalk/OpenJTalkBounds.cpp)
-  if(TALVORO_USER_DICTIONARY)
-    target_sources(talvoro_japanese_reading PRIVATE
-      ${dir}/userdict/BuiltInReadings.cpp
-      ${dir}/userdict/UserDictionaryCompiler.cpp
-      ${dir}/userdict/UserDictionaryFile.cpp
-      ${dir}/userdict/UserDictionaryWatcher.cpp
-      ${dir}/userdict/UserWord.cpp)
-    # The compiler's process and the file's version: each platform's own
-    # (the Windows ones are speech/windows/userdict's library).
-    if(WIN32)
-      target_link_libraries(talvoro_japanese_reading PRIVATE
-        talvoro_user_dictionary_windows)
-    else()
-      target_sources(talvoro_japanese_reading PRIVATE
-        ${dir}/userdict/DictionaryCompilerProcess.cpp
-        ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixCompilerProcess.cpp
-        ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixFileVersion.cpp)
-    endif()
+    ${dir}/openjtalk/OpenJTalkBounds.cpp
+    ${dir}/userdict/BuiltInReadings.cpp
+    ${dir}/userdict/UserDictionaryCompiler.cpp
+    ${dir}/userdict/UserDictionaryFile.cpp
+    ${dir}/userdict/UserDictionaryWatcher.cpp
+    ${dir}/userdict/UserWord.cpp)
+  # The compiler's process and the file's version: each platform's own
+  # (the Windows ones are speech/windows/userdict's library).
+  if(WIN32)
+    target_link_libraries(talvoro_japanese_reading PRIVATE
+      talvoro_user_dictionary_windows)
   else()
     target_sources(talvoro_japanese_reading PRIVATE
-      ${dir}/userdict/WithoutUserDictionary.cpp)
+      ${dir}/userdict/DictionaryCompilerProcess.cpp
+      ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixCompilerProcess.cpp
+      ${PROJECT_SOURCE_DIR}/speech/linux/userdict/PosixFileVersion.cpp)
   endif()
   target_include_directories(talvoro_japanese_reading PUBLIC
     ${PROJECT_SOURCE_DIR} PRIVATE ${MECAB_INCLUDE_DIR})
@@ -146,11 +136,6 @@ function(talvoro_japanese_reading_targets)
     add_dependencies(talvoro_japanese_reading talvoro_naist_jdic_corrections)
   endif()
   set(TALVORO_HAVE_MECAB ON PARENT_SCOPE)
-  # The rest is the user dictionary's.
-  if(NOT TALVORO_USER_DICTIONARY)
-    return()
-  endif()
-
   # libmecab's dictionary compiler as a program of its own, which the
   # reading step starts for the user dictionary: built beside talvoro-say
   # (found there by the build tree's programs), installed where private
